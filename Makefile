@@ -1,0 +1,34 @@
+# Front door: `make demo` runs the calculator on the bundled data and example list,
+# `make test` builds and passes the whole test suite (plain and sanitized).
+BUILD := build
+SANITIZE := build-sanitize
+JOBS ?= $(shell nproc)
+
+.PHONY: build test test-plain test-sanitize demo clean
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: test-plain test-sanitize
+
+test-plain: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEA_SANITIZE=ON
+	cmake --build $(SANITIZE) -j $(JOBS)
+	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+# The interactive run in a scratch folder holding the three input files; its standard input is
+# not a terminal, so the key wait ends at once.
+demo: build
+	rm -rf scratch/demo && mkdir -p scratch/demo
+	cp data/dane_metali.txt data/enthalpy_table.txt examples/lista_do_przeliczenia.txt scratch/demo/
+	cd scratch/demo && ../../$(BUILD)/hea-params </dev/null
+	@echo; echo "== scratch/demo/wyniki.txt =="
+	@if command -v column >/dev/null; then tr -d '\r' <scratch/demo/wyniki.txt | column -t -s "$$(printf '\t')"; \
+	else cat scratch/demo/wyniki.txt; fi
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE) scratch

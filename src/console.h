@@ -1,0 +1,24 @@
+// The console: the echo of the interactive run and the single unechoed key read.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+// Lines of the console transcript. On a terminal every line is flushed as it is written;
+// into a pipe or a file the stream may buffer (it is flushed before the key wait and at exit).
+struct Echo {
+  std::ostream& out;
+  bool flush_lines;
+  void line(std::string_view label, std::string_view text = {}) {
+    out << label << text << '\n';
+    if (flush_lines) out.flush();
+  }
+};
+
+enum class KeyWait { pressed, console_closed };
+
+// Waits for one key. On a terminal: one byte read in raw mode, without echo and without Enter;
+// the terminal's settings come back after it, also when SIGINT or SIGTERM ends the program during
+// the wait. Otherwise one byte of standard input; its end or a read error ends the wait as well.
+// console_closed: the terminal went away before a key was pressed.
+KeyWait czekam_na_klawisz();

@@ -1,0 +1,41 @@
+// Alloy formulas: the rewrite into alternating symbols and counts, and the mole fractions.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Rewrites a formula such as 'Al0.5CoCrCuFeNi' into 'Al 0.5 Co 1 Cr 1 Cu 1 Fe 1 Ni 1': a symbol
+// with no count gets a count of one, and symbols and counts are separated by single spaces.
+// Works on character classes only, in one pass, in time linear in the formula's length.
+void normalise_formula(std::string_view formula, std::string& out);
+
+// Why a formula gives no numbers.
+enum class FormulaFault {
+  none,
+  count_not_a_number,  // a count word with no leading decimal number ('Fe' of '2 Fe 1')
+  count_out_of_range,  // a count beyond the range of a double (1e400, 400 digits)
+  missing_count,       // more symbols than counts ('1', 'AlCoCrFeNi_2')
+};
+
+// The components of one alloy. The word views point into the normalised formula, which must
+// outlive them. Kept between alloys only to reuse the memory: clear() empties it.
+struct Components {
+  std::vector<std::string_view> linijka_do_przeliczenia_podzielona_spacjami;  // every word
+  std::vector<std::string_view> symbole_w_linijce;                // words 0, 2, 4, ...
+  std::vector<std::string_view> stechiometria_w_linijce_string;   // words 1, 3, 5, ...
+  std::vector<double> stechiometria_w_linijce_double;             // the counts as numbers
+  double suma_stechiometri = 0.0;
+  std::vector<double> ulamki_molowe_w_linijce;  // count / sum of counts, one per count
+  FormulaFault fault = FormulaFault::none;
+  std::string_view bad_word;  // the count word at fault, if any
+
+  void clear();
+};
+
+// Splits the normalised formula at single spaces, converts the counts and divides each by their
+// sum. Returns false (with fault and bad_word set) when the formula is malformed.
+bool split_components(std::string_view normalised, Components& c);
+
+// The warning text for a malformed formula.
+std::string describe_fault(const Components& c);

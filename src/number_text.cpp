@@ -1,0 +1,185 @@
+// Decimal text of numbers: the six-decimal fixed-point output and the conversion of count words.
+#include "number_text.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+constexpr std::uint32_t kMicros = 1'000'000;
+
+// The value mantissa * 2^exponent of a finite double, without its sign.
+struct Binary {
+  std::uint64_t mantissa;
+  int exponent;
+};
+
+// A magnitude rounded to six decimals: integer + micros / 10^6, micros < 10^6.
+struct Fixed6 {
+  std::uint64_t integer;
+  std::uint32_t micros;
+};
+
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+constexpr auto kPowersOf10 = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// Only for finite doubles: the exponent field 0x7FF is not told apart.
+Binary decompose(std::uint64_t bits) {
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};  // zero or denormal
+  return {fraction | std::uint64_t{1} << 52, biased - 1075};
+}
+
+// Rounds mantissa * 2^exponent to six decimals; false when the integer part needs more than
+// 64 bits. The fraction bits times 10^6 fit in 128 bits (2^52 * 10^6 < 2^73), and with a shift
+// of 74 or more even the whole mantissa times 10^6 stays below half a micro, so it rounds to 0.
+bool round_to_micros(Binary b, Fixed6& r) {
+  if (b.exponent >= 0) {
+    if (std::bit_width(b.mantissa) + b.exponent > 64) return false;
+    r = {b.mantissa << b.exponent, 0};
+    return true;
+  }
+  const int shift = -b.exponent;
+  if (shift >= 74) {
+    r = {0, 0};
+    return true;
+  }
+  const u128 mask = (u128{1} << shift) - 1;
+  const u128 scaled = (b.mantissa & mask) * kMicros;
+  const u128 rest = scaled & mask;
+  const u128 half = u128{1} << (shift - 1);
+  r = {shift < 64 ? b.mantissa >> shift : 0, static_cast<std::uint32_t>(scaled >> shift)};
+  if (rest > half || (rest == half && (r.micros & 1) != 0)) ++r.micros;
+  if (r.micros == kMicros) r = {r.integer + 1, 0};
+  return true;
+}
+
+void write_pair(char* out, std::uint64_t v) { std::memcpy(out, &kDigitPairs[2 * v], 2); }
+
+unsigned decimal_length(std::uint64_t v) {
+  // bit_width * log10(2) is the length or one less; v | 1 gives 0 its one digit.
+  const std::uint64_t w = v | 1;
+  const unsigned guess = static_cast<unsigned>(std::bit_width(w)) * 1233 >> 12;
+  return guess + (w >= kPowersOf10[guess] ? 1 : 0);
+}
+
+char* write_integer(std::uint64_t v, char* out) {
+  char* const end = out + decimal_length(v);
+  char* p = end;
+  while (v >= 100) {
+    p -= 2;
+    write_pair(p, v % 100);
+    v /= 100;
+  }
+  if (v >= 10)
+    write_pair(p - 2, v);
+  else
+    p[-1] = static_cast<char>('0' + v);
+  return end;
+}
+
+char* write_point_and_micros(std::uint32_t micros, char* out) {
+  out[0] = '.';
+  write_pair(out + 1, micros / 10000);
+  write_pair(out + 3, micros / 100 % 100);
+  write_pair(out + 5, micros % 100);
+  return out + 7;
+}
+
+std::size_t write_word(std::string_view word, char* out) {
+  std::memcpy(out, word.data(), word.size());
+  return word.size();
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+std::size_t skip_digits(std::string_view w, std::size_t i) {
+  while (i < w.size() && is_digit(w[i])) ++i;
+  return i;
+}
+
+// The length of an exponent part starting at i, 0 when there is none with a digit.
+std::size_t exponent_length(std::string_view w, std::size_t i) {
+  if (i >= w.size() || (w[i] != 'e' && w[i] != 'E')) return 0;
+  std::size_t j = i + 1;
+  if (j < w.size() && is_sign(w[j])) ++j;
+  const std::size_t end = skip_digits(w, j);
+  return end == j ? 0 : end - i;
+}
+
+// The length of the longest leading decimal number of w, 0 when there is none.
+std::size_t decimal_prefix_length(std::string_view w) {
+  std::size_t i = (!w.empty() && is_sign(w[0])) ? 1 : 0;
+  const std::size_t integer_begin = i;
+  i = skip_digits(w, i);
+  std::size_t digits = i - integer_begin;
+  if (i < w.size() && w[i] == '.') {
+    const std::size_t fraction_begin = ++i;
+    i = skip_digits(w, i);
+    digits += i - fraction_begin;
+  }
+  if (digits == 0) return 0;
+  return i + exponent_length(w, i);
+}
+
+}  // namespace
+
+std::size_t format_fixed6(double x, char* out) {
+  if (std::isnan(x)) return write_word("nan", out);
+  if (std::isinf(x)) return write_word(x < 0 ? "-inf" : "inf", out);
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  Fixed6 r;
+  if (!round_to_micros(decompose(bits), r)) {
+    // Beyond 2^64: rare enough for the exact general conversion.
+    return static_cast<std::size_t>(
+        std::to_chars(out, out + kFixed6MaxChars, x, std::chars_format::fixed, 6).ptr - out);
+  }
+  char* p = out;
+  if ((bits >> 63) != 0) *p++ = '-';
+  p = write_integer(r.integer, p);
+  p = write_point_and_micros(r.micros, p);
+  return static_cast<std::size_t>(p - out);
+}
+
+void append_fixed6(std::string& out, double x) {
+  char text[kFixed6MaxChars];
+  out.append(text, format_fixed6(x, text));
+}
+
+CountParse parse_count(std::string_view word) {
+  using Status = CountParse::Status;
+  std::string_view number = word.substr(0, decimal_prefix_length(word));
+  if (number.empty()) return {0.0, Status::not_a_number};
+  if (number[0] == '+') number.remove_prefix(1);  // from_chars takes only '-'
+  double value = 0.0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return {0.0, Status::out_of_range};
+  if (result.ec != std::errc{}) return {0.0, Status::not_a_number};
+  return {value, Status::ok};
+}

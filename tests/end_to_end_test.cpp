@@ -1,0 +1,184 @@
+// End-to-end runs of the built program in a scratch folder, comparing console and file bytes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPrompt = "Wcisnij ENTER by zapisac i wyjsc.\n";
+constexpr const char* kHeader =
+    "WZOR\tVEC\tDELTA\tCHI\tENTROPIA\tT_TOPNIENIA\tENTALPIA\tOMEGA\t"
+    "WARUNKI_PRZETWARZANIA\tSTRUKTURA\tZRODLO\r\n";
+constexpr const char* kAlCoCrFeNi =
+    "AlCoCrFeNi\t7.200000\t5.231506\t0.120565\t13.381607\t1684.094000\t-12.320000\t1.829211\t"
+    "AC\tBCC\tRef1\t\r\n";
+constexpr const char* kCoCrFeMnNi =
+    "CoCrFeMnNi\t8.000000\t1.466344\t0.138362\t13.381607\t1801.200000\t-4.160000\t5.793978\t"
+    "HOM\tFCC\tRef2\t\r\n";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Six metals with their real properties; the other records are placeholders.
+std::string element_file() {
+  std::string text =
+      "Al 13 1.43 1.61 3 933.47\nCo 27 1.25 1.88 9 1768\nCr 24 1.285 1.66 6 2180\n"
+      "Fe 26 1.277 1.83 8 1811\nMn 25 1.292 1.55 7 1519\nNi 28 1.246 1.91 10 1728\n";
+  for (int k = 6; k < 93; ++k) text += "Q" + std::to_string(k) + " 0 0 0 0 0\n";
+  return text;
+}
+
+// Takeuchi-Inoue enthalpies of the pairs of the six metals, both triangles.
+std::string enthalpy_file() {
+  double h[91][91] = {};
+  const int pairs[][3] = {{13, 27, -19}, {13, 24, -10}, {13, 26, -11}, {13, 28, -22}, {13, 25, -19},
+                          {27, 24, -4},  {27, 26, -1},  {27, 28, 0},   {24, 26, -1},  {24, 28, -7},
+                          {26, 28, -2},  {27, 25, -5},  {24, 25, 2},   {26, 25, 0},   {25, 28, -8}};
+  for (const auto& p : pairs) h[p[0]][p[1]] = h[p[1]][p[0]] = p[2];
+  std::ostringstream text;
+  for (const auto& row : h) {
+    for (double entry : row) text << entry << ' ';
+    text << '\n';
+  }
+  return text.str();
+}
+
+struct Outcome {
+  int status;
+  std::string out, err, results;
+  bool has_results;
+};
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          (std::string("hea-e2e-") + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void with_data() {
+    write_file(dir / "dane_metali.txt", element_file());
+    write_file(dir / "enthalpy_table.txt", enthalpy_file());
+  }
+
+  // Runs the program in the folder; its standard input is /dev/null unless a feeding command
+  // such as "echo |" is given.
+  Outcome run(const std::string& feeder = "") {
+    const std::string input = feeder.empty() ? " </dev/null" : "";
+    const std::string command = "cd '" + dir.string() + "' && " + feeder + " '" HEA_PARAMS_BINARY
+                                "'" + input + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    Outcome r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir / "stdout.txt"),
+          read_file(dir / "stderr.txt"), "", fs::is_regular_file(dir / "wyniki.txt")};
+    if (r.has_results) r.results = read_file(dir / "wyniki.txt");
+    return r;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Program, TwoAlloys) {
+  with_data();
+  write_file(dir / "lista_do_przeliczenia.txt",
+             "AlCoCrFeNi AC BCC Ref1\nCoCrFeMnNi HOM FCC Ref2");
+  const Outcome r = run();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Pobrana linijka: AlCoCrFeNi AC BCC Ref1\nProcessing Condition: AC\nStruktura: BCC\n"
+            "References: Ref1\nPo obrobce: Al 1 Co 1 Cr 1 Fe 1 Ni 1\n\n"
+            "Pobrana linijka: CoCrFeMnNi HOM FCC Ref2\nProcessing Condition: HOM\n"
+            "Struktura: FCC\nReferences: Ref2\nPo obrobce: Co 1 Cr 1 Fe 1 Mn 1 Ni 1\n\n" +
+                std::string(kPrompt));
+  EXPECT_EQ(r.results, std::string(kHeader) + kAlCoCrFeNi + kCoCrFeMnNi);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Program, NoInputFilesAtAll) {
+  write_file(dir / "wyniki.txt", "old results that must go\n");
+  const Outcome r = run();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Nie udalo sie otworzyc pliku z danymi pierwiastkow!\n" + std::string(kPrompt));
+  EXPECT_EQ(r.results, kHeader);
+  EXPECT_NE(r.err.find("enthalpy_table.txt"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("lista_do_przeliczenia.txt"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, ListVariantsGiveTheSameTable) {
+  with_data();
+  const std::string expected = std::string(kHeader) + kAlCoCrFeNi + kCoCrFeMnNi;
+  const struct {
+    const char* name;
+    std::string list, feeder;
+  } cases[] = {
+      {"CR LF", "AlCoCrFeNi AC BCC Ref1\r\nCoCrFeMnNi HOM FCC Ref2", ""},
+      {"byte-order mark", "\xEF\xBB\xBF" "AlCoCrFeNi AC BCC Ref1\nCoCrFeMnNi HOM FCC Ref2", ""},
+      {"a key on a pipe", "AlCoCrFeNi AC BCC Ref1\nCoCrFeMnNi HOM FCC Ref2", "echo |"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir / "lista_do_przeliczenia.txt", c.list);
+    const Outcome r = run(c.feeder);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.results, expected);
+  }
+}
+
+TEST_F(Program, FinalLineBreakAddsAnEmptyRow) {
+  with_data();
+  write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1\n");
+  const Outcome r = run();
+  EXPECT_EQ(r.results, std::string(kHeader) + kAlCoCrFeNi +
+                           "\t0.000000\t0.000000\t0.000000\t-0.000000\t0.000000\t0.000000\tnan"
+                           "\t\t\t\t\r\n");
+}
+
+TEST_F(Program, MalformedFormulaGetsNanRowAndWarning) {
+  with_data();
+  write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1\nFe-Ni AC FCC R3");
+  const Outcome r = run();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.results, std::string(kHeader) + kAlCoCrFeNi +
+                           "Fe-Ni\tnan\tnan\tnan\tnan\tnan\tnan\tnan\tAC\tFCC\tR3\t\r\n");
+  EXPECT_NE(r.err.find("lista_do_przeliczenia.txt:2: wzor 'Fe-Ni'"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Po obrobce: Fe -Ni 1\n"), std::string::npos);
+}
+
+TEST_F(Program, UnwritableResultsFail) {
+  with_data();
+  write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1");
+  fs::create_directory(dir / "wyniki.txt");
+  const Outcome r = run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("wyniki.txt"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, FullDiskFails) {
+  with_data();
+  write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1");
+  fs::create_symlink("/dev/full", dir / "wyniki.txt");
+  const Outcome r = run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nie udalo sie zapisac"), std::string::npos) << r.err;
+}
+
+}  // namespace

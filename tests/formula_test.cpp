@@ -1,0 +1,147 @@
+// Tests of the formula rewrite, the split into components and the mole fractions.
+#include "formula.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string normalised(std::string_view formula) {
+  std::string out;
+  normalise_formula(formula, out);
+  return out;
+}
+
+TEST(NormaliseFormula, RewritesSymbolsAndCounts) {
+  const struct {
+    std::string formula, expected;
+  } cases[] = {
+      {"AlCoCrFeNi", "Al 1 Co 1 Cr 1 Fe 1 Ni 1"},
+      {"Al0.5CoCrCuFeNi", "Al 0.5 Co 1 Cr 1 Cu 1 Fe 1 Ni 1"},
+      {"Ti2ZrNbHf0.5", "Ti 2 Zr 1 Nb 1 Hf 0.5"},
+      {"CoCrFeNiTi0.3Al0.3", "Co 1 Cr 1 Fe 1 Ni 1 Ti 0.3 Al 0.3"},
+      {"Fe10Ni90", "Fe 10 Ni 90"},
+      {"NbMoTaW", "Nb 1 Mo 1 Ta 1 W 1"},
+      {"VNb", "V 1 Nb 1"},
+      {"W1", "W 1"},
+      {"V", "V 1"},
+      {"Al.5Co", "Al .5 Co 1"},
+      {"", ""},
+      {"Fe1Al1", "Fe 1 Al 1"},
+      {"Cr0.5Al0.5", "Cr 0.5 Al 0.5"},
+      {"FeV", "Fe 1 V 1"},
+      {"AlCoCrFeNi2.1", "Al 1 Co 1 Cr 1 Fe 1 Ni 2.1"},
+      {"2Fe", "2 Fe 1"},
+      {"Fe-Ni", "Fe -Ni 1"},
+      {"V.5Co", "V.5 Co 1"},
+      {"V0.5Co", "V 0.5 Co 1"},
+      {"FeFe", "Fe 1 Fe 1"},
+      {"AlCoCrFeNi_2", "Al 1 Co 1 Cr 1 Fe 1 Ni_2"},
+      // bytes 0x80..0xFF compare as negative: "at most '9'" and nothing else
+      {"Fe\xC3\xA9", "Fe \xC3\xA9"},
+      {"\xEF\xBB\xBF" "Fe", "\xEF\xBB\xBF" "Fe 1"},
+      {std::string("a\0b", 3), std::string("a \0b 1", 6)},
+      {"x{1", "x{ 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    EXPECT_EQ(normalised(c.formula), c.expected);
+  }
+}
+
+TEST(NormaliseFormula, NeverDoublesOrTrailsSpaces) {
+  const std::string alphabet = "AZaz09.-_{}@`\x7F\x80\xFF";
+  std::string formula;
+  for (char a : alphabet)
+    for (char b : alphabet)
+      for (char c : alphabet) {
+        formula = {a, b, c};
+        const std::string out = normalised(formula);
+        SCOPED_TRACE(formula);
+        EXPECT_EQ(out.find("  "), std::string::npos);
+        EXPECT_NE(out.front(), ' ');
+        EXPECT_NE(out.back(), ' ');
+      }
+}
+
+TEST(NormaliseFormula, LinearInLength) {
+  std::string formula;
+  for (int i = 0; i < 200000; ++i) formula += "AlCo0.5";  // 1.4 million characters
+  const std::string out = normalised(formula);
+  EXPECT_EQ(out.size(), 200000u * std::string("Al 1 Co 0.5 ").size() - 1);
+}
+
+Components split(const std::string& normalised_formula) {
+  Components c;
+  split_components(normalised_formula, c);
+  return c;
+}
+
+TEST(SplitComponents, GivesSymbolsAndFractions) {
+  const struct {
+    std::string formula;
+    std::vector<std::string_view> symbols;
+    std::vector<double> fractions;
+  } cases[] = {
+      {"Al 0.5 Co 1 Cr 1 Cu 1 Fe 1 Ni 1",
+       {"Al", "Co", "Cr", "Cu", "Fe", "Ni"},
+       {0.5 / 5.5, 1 / 5.5, 1 / 5.5, 1 / 5.5, 1 / 5.5, 1 / 5.5}},
+      {"Ti 2 Zr 1 Nb 1 Hf 0.5", {"Ti", "Zr", "Nb", "Hf"}, {2 / 4.5, 1 / 4.5, 1 / 4.5, 0.5 / 4.5}},
+      {"V 1", {"V"}, {1.0}},
+      {"", {}, {}},
+      {"Fe 1 Fe 1", {"Fe", "Fe"}, {0.5, 0.5}},
+      {"Fe 10 Ni 90", {"Fe", "Ni"}, {0.1, 0.9}},
+      {"Al .5 Co 1", {"Al", "Co"}, {0.5 / 1.5, 1 / 1.5}},
+      {"Fe 0x10 Ni 1", {"Fe", "Ni"}, {0.0, 1.0}},  // decimal only: the count is '0'
+      {"Fe 2e1 Ni 1e", {"Fe", "Ni"}, {20 / 21.0, 1 / 21.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    Components got;
+    ASSERT_TRUE(split_components(c.formula, got));
+    EXPECT_EQ(got.symbole_w_linijce, c.symbols);
+    EXPECT_EQ(got.ulamki_molowe_w_linijce, c.fractions);
+  }
+}
+
+TEST(SplitComponents, ZeroSumGivesInfiniteOrNanFractions) {
+  const Components c = split("Fe 0 Ni 0");
+  ASSERT_EQ(c.ulamki_molowe_w_linijce.size(), 2u);
+  EXPECT_TRUE(std::isnan(c.ulamki_molowe_w_linijce[0]));
+  const Components d = split("Fe 1 Ni -1");
+  EXPECT_TRUE(std::isinf(d.ulamki_molowe_w_linijce[0]));
+}
+
+TEST(SplitComponents, RejectsMalformedFormulas) {
+  const struct {
+    std::string formula;
+    FormulaFault fault;
+    std::string_view bad_word;
+  } cases[] = {
+      {"2 Fe 1", FormulaFault::count_not_a_number, "Fe"},
+      {"Fe -Ni 1", FormulaFault::count_not_a_number, "-Ni"},
+      {"Fe inf", FormulaFault::count_not_a_number, "inf"},
+      {"Fe nan", FormulaFault::count_not_a_number, "nan"},
+      {"Fe 1e400", FormulaFault::count_out_of_range, "1e400"},
+      {"Fe " + std::string(400, '9'), FormulaFault::count_out_of_range, ""},
+      {"1", FormulaFault::missing_count, "1"},
+      {"V.5 Co 1", FormulaFault::count_not_a_number, "Co"},
+      {"Al 1 Co 1 Cr 1 Fe 1 Ni_2", FormulaFault::missing_count, "Ni_2"},
+      {"Fe 1 Ni 1", FormulaFault::none, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    Components got;
+    EXPECT_EQ(split_components(c.formula, got), c.fault == FormulaFault::none);
+    EXPECT_EQ(got.fault, c.fault);
+    if (!c.bad_word.empty()) {
+      EXPECT_EQ(got.bad_word, c.bad_word);
+    }
+    EXPECT_EQ(describe_fault(got).empty(), c.fault == FormulaFault::none);
+  }
+}
+
+}  // namespace
