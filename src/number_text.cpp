@@ -29,7 +29,7 @@ struct Fixed6 {
 
 constexpr auto kDigitPairs = [] {
   std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
+  for (std::size_t i = 0; i < 100; ++i) {
     pairs[2 * i] = static_cast<char>('0' + i / 10);
     pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
@@ -54,30 +54,52 @@ Binary decompose(std::uint64_t bits) {
   return {fraction | std::uint64_t{1} << 52, biased - 1075};
 }
 
+// Rounds to nearest, ties to even, given where the part below one micro lies against one half. A
+// carry up to a whole million goes into the integer.
+void round_micros(Fixed6& r, bool above_half, bool at_half) {
+  if (above_half || (at_half && (r.micros & 1) != 0)) ++r.micros;
+  if (r.micros == kMicros) r = {r.integer + 1, 0};
+}
+
+// For shifts of 1 to 64, the usual magnitudes. The fraction bits, left-aligned in 64 bits, are
+// exact, and times 10^6 their high word is the micros and their low word the rest.
+Fixed6 micros_of_wide_fraction(std::uint64_t mantissa, int shift) {
+  const std::uint64_t fraction = mantissa << (64 - shift);
+  const u128 scaled = u128{fraction} * kMicros;
+  const auto rest = static_cast<std::uint64_t>(scaled);
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  Fixed6 r = {shift == 64 ? 0 : mantissa >> shift, static_cast<std::uint32_t>(scaled >> 64)};
+  round_micros(r, rest > half, rest == half);
+  return r;
+}
+
+// For shifts above 64, values below 2^-11. The mantissa times 10^6 is below 2^73, so it fits in
+// 128 bits, and from a shift of 74 on it is below half a micro and rounds to 0.
+Fixed6 micros_of_narrow_fraction(std::uint64_t mantissa, int shift) {
+  if (shift >= 74) return {0, 0};
+  const u128 scaled = u128{mantissa} * kMicros;
+  const u128 rest = scaled & ((u128{1} << shift) - 1);
+  const u128 half = u128{1} << (shift - 1);
+  Fixed6 r = {0, static_cast<std::uint32_t>(scaled >> shift)};
+  round_micros(r, rest > half, rest == half);
+  return r;
+}
+
 // Rounds mantissa * 2^exponent to six decimals; false when the integer part needs more than
-// 64 bits. The fraction bits times 10^6 fit in 128 bits (2^52 * 10^6 < 2^73), and with a shift
-// of 74 or more even the whole mantissa times 10^6 stays below half a micro, so it rounds to 0.
+// 64 bits.
 bool round_to_micros(Binary b, Fixed6& r) {
   if (b.exponent >= 0) {
-    if (std::bit_width(b.mantissa) + b.exponent > 64) return false;
+    if (static_cast<int>(std::bit_width(b.mantissa)) + b.exponent > 64) return false;
     r = {b.mantissa << b.exponent, 0};
-    return true;
+  } else if (b.exponent >= -64) {
+    r = micros_of_wide_fraction(b.mantissa, -b.exponent);
+  } else {
+    r = micros_of_narrow_fraction(b.mantissa, -b.exponent);
   }
-  const int shift = -b.exponent;
-  if (shift >= 74) {
-    r = {0, 0};
-    return true;
-  }
-  const u128 mask = (u128{1} << shift) - 1;
-  const u128 scaled = (b.mantissa & mask) * kMicros;
-  const u128 rest = scaled & mask;
-  const u128 half = u128{1} << (shift - 1);
-  r = {shift < 64 ? b.mantissa >> shift : 0, static_cast<std::uint32_t>(scaled >> shift)};
-  if (rest > half || (rest == half && (r.micros & 1) != 0)) ++r.micros;
-  if (r.micros == kMicros) r = {r.integer + 1, 0};
   return true;
 }
 
+// v < 100.
 void write_pair(char* out, std::uint64_t v) { std::memcpy(out, &kDigitPairs[2 * v], 2); }
 
 unsigned decimal_length(std::uint64_t v) {
@@ -156,7 +178,7 @@ std::size_t format_fixed6(double x, char* out) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
   Fixed6 r;
   if (!round_to_micros(decompose(bits), r)) {
-    // Beyond 2^64: rare enough for the exact general conversion.
+    // Integer parts of 2^64 and more: rare, so left to the exact general conversion.
     return static_cast<std::size_t>(
         std::to_chars(out, out + kFixed6MaxChars, x, std::chars_format::fixed, 6).ptr - out);
   }
@@ -180,6 +202,8 @@ CountParse parse_count(std::string_view word) {
   double value = 0.0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) return {0.0, Status::out_of_range};
+  // Never for a prefix that passed the grammar; should a library refuse one, no value is better
+  // than a wrong one.
   if (result.ec != std::errc{}) return {0.0, Status::not_a_number};
   return {value, Status::ok};
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cfloat>
@@ -10,17 +11,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+// On the heap at exactly the promised size, so that the sanitizer sees any write past it.
 std::string fixed6(double x) {
-  char text[kFixed6MaxChars];
-  return std::string(text, format_fixed6(x, text));
+  const auto text = std::make_unique<char[]>(kFixed6MaxChars);
+  return std::string(text.get(), format_fixed6(x, text.get()));
 }
 
 std::string printf_fixed(double x) {
@@ -104,11 +108,12 @@ TEST(Fixed6, SpecialValuesHaveNoSignedNan) {
 }
 
 TEST(Fixed6, MatchesPrintfAtBoundaries) {
-  std::vector<double> xs = {DBL_MAX, -DBL_MAX, 1e300, -1e300, 1e22, 1e23, 0x1p64, 0x1p63,
-                            0x1p53, 0x1p52, 0x1p-1074 * 3, 0x1p-1022, 5e-7, 1.5e-6};
+  std::vector<double> xs = {DBL_MAX, -DBL_MAX, 1e300,  -1e300,        1e22,      1e23, 0x1p64,
+                            0x1p63,  0x1p53,   0x1p52, 0x1p-1074 * 3, 0x1p-1022, 5e-7, 1.5e-6};
   double power = 1;
   for (int k = 0; k <= 22; ++k, power *= 10) {
-    for (double p : {power, power / 1e7}) xs.insert(xs.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)});
+    for (double p : {power, power / 1e7})
+      xs.insert(xs.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)});
   }
   for (double x : xs) {
     if (!matches_printf(x) || !matches_printf(-x)) return;
@@ -124,10 +129,12 @@ std::vector<double> random_values() {
   for (int i = 0; i < 60'000; ++i) xs.push_back(std::pow(10.0, decade(rng)));
   std::uniform_int_distribution<std::int64_t> micros(0, 2'000'000'000'000);
   for (int i = 0; i < 20'000; ++i) {
-    double x = static_cast<double>(micros(rng)) / 1e6;  // near a decimal with six places
-    for (int step = 0; step < 3; ++step) xs.push_back(x = std::nextafter(x, -1.0));
-    x = xs[xs.size() - 3];
-    for (int step = 0; step < 3; ++step) xs.push_back(x = std::nextafter(x, 1e300));
+    const double centre = static_cast<double>(micros(rng)) / 1e6;  // next to six decimals
+    xs.push_back(centre);
+    for (double target : {-1.0, 1e300}) {
+      double x = centre;
+      for (int step = 0; step < 3; ++step) xs.push_back(x = std::nextafter(x, target));
+    }
   }
   std::uniform_int_distribution<int> width(1, 53);
   for (int i = 0; i < 30'000; ++i) {
@@ -152,7 +159,8 @@ TEST(Fixed6, AppendKeepsWhatIsThere) {
   EXPECT_EQ(out, "a\t13.380000" + printf_fixed(-DBL_MAX));
 }
 
-// Parses a copy in a buffer of exactly the word's size, so that the sanitizer sees any read past it.
+// Parses a copy in a buffer of exactly the word's size, so that the sanitizer sees any read past
+// it.
 CountParse parse_exact(std::string_view word) {
   const auto buffer = std::make_unique<char[]>(word.size());
   std::copy(word.begin(), word.end(), buffer.get());
@@ -197,9 +205,13 @@ TEST(ParseCount, TakesTheLongestLeadingDecimalNumber) {
       {"25e-1", 2.5},
       {"1e+-2", 1},
       {"3inf", 3},
-      {"1\0" "5"sv, 1},
+      {"1\0"
+       "5"sv,
+       1},
       {"2\xC3\xA9", 2},
-      {"7\x80" "1", 7},
+      {"7\x80"
+       "1",
+       7},
       {"1e-310", 1e-310},
       {"2.4703282292062328e-324", 0x1p-1074},  // just above half the smallest denormal
       {"1.7976931348623157e308", DBL_MAX},
@@ -220,9 +232,35 @@ TEST(ParseCount, ConvertsLongWords) {
 TEST(ParseCount, RejectsWordsWithoutLeadingNumber) {
   using namespace std::string_view_literals;
   const std::string_view words[] = {
-      "Fe", "-Ni", ".", "-", "+", "", "e5", ".e5", "+.", "-.", "+-1", "-+1", " 1", "\t1",
-      "inf", "INF", "-inf", "+Inf", "infinity", "Infinity", "nan", "NaN", "-nan", "nan(1)",
-      "\0" "1"sv, "\x80" "1", "\xFF",
+      "Fe",
+      "-Ni",
+      ".",
+      "-",
+      "+",
+      "",
+      "e5",
+      ".e5",
+      "+.",
+      "-.",
+      "+-1",
+      "-+1",
+      " 1",
+      "\t1",
+      "inf",
+      "INF",
+      "-inf",
+      "+Inf",
+      "infinity",
+      "Infinity",
+      "nan",
+      "NaN",
+      "-nan",
+      "nan(1)",
+      "\0"
+      "1"sv,
+      "\x80"
+      "1",
+      "\xFF",
   };
   for (std::string_view word : words) {
     SCOPED_TRACE(std::string(word));
@@ -232,8 +270,15 @@ TEST(ParseCount, RejectsWordsWithoutLeadingNumber) {
 
 TEST(ParseCount, ReportsOutOfRange) {
   const std::string words[] = {
-      "1e400", "-1e400", "1e-400", "-1e-400", "1e99999999999999999999", "1e-99999999999999999999",
-      "1.7976931348623159e308", "2.4703282292062327e-324", std::string(400, '7'),
+      "1e400",
+      "-1e400",
+      "1e-400",
+      "-1e-400",
+      "1e99999999999999999999",
+      "1e-99999999999999999999",
+      "1.7976931348623159e308",
+      "2.4703282292062327e-324",
+      std::string(400, '7'),
       "0." + std::string(400, '0') + "1e-100",
   };
   for (const std::string& word : words) {
@@ -245,7 +290,8 @@ TEST(ParseCount, ReportsOutOfRange) {
 // Decimal words of random shape, some with a tail that strtod and parse_count both stop at.
 std::string random_word(std::mt19937_64& rng) {
   static constexpr std::string_view kSigns[] = {"", "+", "-"};
-  static constexpr std::string_view kTails[] = {"", "", "", "Fe", ".", ".5", "e", "e+", "E-", "-", "+1", "\x80"};
+  static constexpr std::string_view kTails[] = {"",  "",   "",   "Fe", ".",  ".5",
+                                                "e", "e+", "E-", "-",  "+1", "\x80"};
   const auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
   const auto digits = [&](std::size_t n) {
     std::string s;
