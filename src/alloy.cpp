@@ -33,8 +33,6 @@ void zero_component_arrays(AlloyWork& w, std::size_t n) {
   if (w.seen_in_alloy.size() < symbol.size()) w.seen_in_alloy.resize(symbol.size(), 0);
   if (w.noted_once.size() < symbol.size()) w.noted_once.resize(symbol.size(), false);
   ++w.alloy_count;
-  w.unknown.clear();
-  w.repeated.clear();
 }
 
 // Once per element record and run: a property it lacks (0 in the file), an atomic number with
@@ -130,6 +128,8 @@ LineFields split_line(std::string_view line) {
 
 Parameters evaluate_alloy(std::string_view formula, AlloyWork& w, const LinePlace& place,
                           Notes& notes) {
+  w.unknown.clear();
+  w.repeated.clear();
   normalise_formula(formula, w.normalised);
   if (!split_components(w.normalised, w.components)) {
     notes.add(describe(place.file, place.line, formula, describe_fault(w.components)));

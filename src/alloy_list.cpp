@@ -18,27 +18,39 @@ void drop_line_end_cr(std::string& line, bool ended_by_line_feed) {
 }
 
 void process_line(std::string_view line, const LinePlace& place, AlloyWork& work, Echo& echo,
-                  ResultsStore& store) {
+                  ResultsStore& store, std::string& transcript) {
   Notes notes;
-  echo.line("Pobrana linijka: ", line);
   const LineFields fields = split_line(line);
-  echo.line("Processing Condition: ", fields.processing_condition);
-  echo.line("Struktura: ", fields.struktura);
-  echo.line("References: ", fields.references);
   const Parameters p = evaluate_alloy(fields.surowa_linijka, work, place, notes);
-  echo.line("Po obrobce: ", work.normalised);
-  echo.line("");
+  transcript.clear();
+  append_transcript(transcript, line, fields, work.normalised);
+  echo.write(transcript);
   store.append(fields, p);
   print_notes(notes);
 }
 
 }  // namespace
 
+void append_transcript(std::string& out, std::string_view line, const LineFields& fields,
+                       std::string_view normalised) {
+  const auto add = [&](std::string_view label, std::string_view text) {
+    out.append(label);
+    out.append(text);
+    out.push_back('\n');
+  };
+  add("Pobrana linijka: ", line);
+  add("Processing Condition: ", fields.processing_condition);
+  add("Struktura: ", fields.struktura);
+  add("References: ", fields.references);
+  add("Po obrobce: ", normalised);
+  out.push_back('\n');
+}
+
 void process_alloy_list(std::istream& lista, std::string_view file_name, Echo& echo,
                         ResultsStore& store) {
   skip_byte_order_mark(lista);
   AlloyWork work;
-  std::string surowa_linijka_cala;
+  std::string surowa_linijka_cala, transcript;
   for (std::size_t line_number = 1; !lista.eof(); ++line_number) {
     std::getline(lista, surowa_linijka_cala);
     if (lista.bad() || (lista.fail() && !lista.eof())) {
@@ -46,7 +58,7 @@ void process_alloy_list(std::istream& lista, std::string_view file_name, Echo& e
       break;
     }
     drop_line_end_cr(surowa_linijka_cala, !lista.eof());
-    process_line(surowa_linijka_cala, {file_name, line_number}, work, echo, store);
+    process_line(surowa_linijka_cala, {file_name, line_number}, work, echo, store, transcript);
   }
 }
 

@@ -4,10 +4,16 @@
 #include <istream>
 #include <string_view>
 
+#include "alloy.h"
 #include "console.h"
 #include "results.h"
 
 inline constexpr const char* kListFile = "lista_do_przeliczenia.txt";
+
+// The console lines of one alloy: the line as read, its three descriptive words, the rewritten
+// formula and an empty line.
+void append_transcript(std::string& out, std::string_view line, const LineFields& fields,
+                       std::string_view normalised);
 
 // Runs the pass over kListFile in the working directory into wyniki. A missing list gives no
 // rows (and a warning on stderr).

@@ -9,8 +9,8 @@
 struct Echo {
   std::ostream& out;
   bool flush_lines;
-  void line(std::string_view label, std::string_view text = {}) {
-    out << label << text << '\n';
+  void write(std::string_view lines) {
+    out << lines;
     if (flush_lines) out.flush();
   }
 };

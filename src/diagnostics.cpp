@@ -8,8 +8,17 @@ namespace {
 
 constexpr std::size_t kShownFormula = 60;
 
-// once_keys already printed in this run; written only by print_notes(), on one thread.
+// once_keys already printed in this run; written only by write_log(), on one thread.
 std::unordered_set<int> printed_once;
+
+std::string warning_line(std::string_view text) {
+  std::string line = "hea-params: ";
+  line += text;
+  line += '\n';
+  return line;
+}
+
+void write_stderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 }  // namespace
 
@@ -43,17 +52,28 @@ std::string describe(std::string_view file, std::size_t line, std::string_view f
   return describe(file, line, text);
 }
 
-void warn(std::string_view text) {
-  std::string line = "hea-params: ";
-  line += text;
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
+void warn(std::string_view text) { write_stderr(warning_line(text)); }
 
 void print_notes(Notes& notes) {
-  for (const Note& note : notes.items) {
-    if (note.once_key >= 0 && !printed_once.insert(note.once_key).second) continue;
-    warn(note.text);
+  NoteLog log;
+  log.add(notes);
+  write_log(log);
+}
+
+void NoteLog::add(Notes& notes) {
+  for (Note& note : notes.items) {
+    if (note.once_key < 0) text += warning_line(note.text);
+    else once.push_back({text.size(), note.once_key, warning_line(note.text)});
   }
   notes.clear();
+}
+
+void write_log(const NoteLog& log) {
+  std::size_t done = 0;
+  for (const NoteLog::Once& note : log.once) {
+    write_stderr(std::string_view(log.text).substr(done, note.at - done));
+    done = note.at;
+    if (printed_once.insert(note.key).second) write_stderr(note.line);
+  }
+  write_stderr(std::string_view(log.text).substr(done));
 }

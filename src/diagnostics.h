@@ -38,6 +38,30 @@ struct Notes {
 // Prints the notes not yet printed under their once_key, then empties them.
 void print_notes(Notes& notes);
 
+// What a batch of alloys has for stderr, in list order: plain text (the console transcript) and
+// rendered warnings, with the once-per-run ones kept apart until it is known, at write time,
+// whether an earlier batch printed them already.
+struct NoteLog {
+  struct Once {
+    std::size_t at;  // position in text
+    int key;
+    std::string line;
+  };
+  std::string text;
+  std::vector<Once> once;
+
+  void add_text(std::string_view more) { text.append(more); }
+  void add(Notes& notes);  // takes the notes and empties them
+  bool empty() const { return text.empty() && once.empty(); }
+  void clear() {
+    text.clear();
+    once.clear();
+  }
+};
+
+// Writes the log to stderr, skipping once-per-run notes printed before. Call on one thread only.
+void write_log(const NoteLog& log);
+
 // Once-keys: one range per kind of once-per-run warning, indexed by element record.
 inline constexpr int kOnceMissingData = 0;
 inline constexpr int kOnceAtomicNumber = 1000;
