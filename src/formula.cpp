@@ -1,6 +1,8 @@
 // Alloy formulas: the six-rule rewrite, the split at spaces and the mole fractions.
 #include "formula.h"
 
+#include <cstring>
+
 #include "diagnostics.h"
 #include "number_text.h"
 
@@ -25,7 +27,7 @@ std::string_view insertion(signed char cur, signed char next, bool at_end) {
   if (capital(cur) && capital(next)) return " 1 ";
   if (small(cur) && capital(next)) return " 1 ";
   if (capital(cur) && digit(next)) return " ";
-  return {};
+  return "";
 }
 
 // Words ending at the next single space; a trailing space ends the last word, no empty word
@@ -43,15 +45,18 @@ void split_at_spaces(std::string_view text, std::vector<std::string_view>& words
 }  // namespace
 
 void normalise_formula(std::string_view formula, std::string& out) {
-  out.clear();
-  out.reserve(formula.size() * 2 + 2);
+  out.resize(formula.size() * 4);  // each character gains at most three
+  char* write = out.data();
   for (std::size_t i = 0; i < formula.size(); ++i) {
     const bool at_end = i + 1 == formula.size();
     const auto cur = static_cast<signed char>(formula[i]);
     const auto next = at_end ? static_cast<signed char>(0) : static_cast<signed char>(formula[i + 1]);
-    out.push_back(formula[i]);
-    out.append(insertion(cur, next, at_end));
+    *write++ = formula[i];
+    const std::string_view put = insertion(cur, next, at_end);
+    std::memcpy(write, put.data(), put.size());
+    write += put.size();
   }
+  out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 void Components::clear() {
@@ -114,5 +119,5 @@ std::string describe_fault(const Components& c) {
     case FormulaFault::none:
       break;
   }
-  return {};
+  return "";
 }
