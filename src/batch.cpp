@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -117,6 +118,7 @@ struct ResultsOutput {
   int fd = -1;
 
   bool open(const std::string& path);
+  bool open_temporary(bool exists);
   bool write(std::string_view bytes);
   bool finish();  // renames into place; false (and a message) on failure
   void abandon();
@@ -124,29 +126,42 @@ struct ResultsOutput {
 
 bool ResultsOutput::open(const std::string& path) {
   target = path;
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
   if (path == "-") {
     fd = STDOUT_FILENO;
-    return true;
-  }
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  } else if (exists && S_ISDIR(info.st_mode)) {
     warn(describe(path, 0, "to katalog; wyniki nie moga go zastapic"));
     return false;
+  } else if (exists && !S_ISREG(info.st_mode)) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // a device or a pipe: written in place
+  } else {
+    return open_temporary(exists);
   }
-  temporary = path + ".tmp-XXXXXX";
+  if (fd < 0)
+    warn(describe(path, 0, std::string("nie udalo sie otworzyc wyjscia: ") + std::strerror(errno)));
+  return fd >= 0;
+}
+
+bool ResultsOutput::open_temporary(bool exists) {
+  if (exists) {  // through a symbolic link: replace the file it points to, keep the link
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(target, error);
+    if (!error) target = real.string();
+  }
+  temporary = target + ".tmp-XXXXXX";
   fd = mkstemp(temporary.data());
   if (fd < 0) {
-    warn(describe(path, 0, std::string("nie udalo sie utworzyc pliku wynikow: ") +
-                               std::strerror(errno)));
+    warn(describe(target, 0, std::string("nie udalo sie utworzyc pliku wynikow: ") +
+                                 std::strerror(errno)));
+    temporary.clear();
     return false;
   }
   const mode_t mask = ::umask(0);
   ::umask(mask);
   fchmod(fd, 0666 & ~mask);  // the permissions a plainly created file would have
   std::snprintf(pending_path, sizeof pending_path, "%s", temporary.c_str());
-  std::signal(SIGINT, remove_pending_and_reraise);
-  std::signal(SIGTERM, remove_pending_and_reraise);
-  std::signal(SIGHUP, remove_pending_and_reraise);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, remove_pending_and_reraise);
   return true;
 }
 
@@ -165,13 +180,11 @@ bool ResultsOutput::write(std::string_view bytes) {
 }
 
 bool ResultsOutput::finish() {
-  if (temporary.empty()) return true;
-  const bool closed = ::close(fd) == 0;
+  const bool closed = fd == STDOUT_FILENO || ::close(fd) == 0;
   fd = -1;
+  if (temporary.empty() && closed) return true;
   if (closed && ::rename(temporary.c_str(), target.c_str()) == 0) {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
     return true;
   }
   warn(describe(target, 0, std::string("nie udalo sie zapisac pliku wynikow: ") +

@@ -1,17 +1,16 @@
 // End-to-end runs of the built program in a scratch folder, comparing console and file bytes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "scratch_folder.h"
 
 namespace {
+
+using scratch::fs::create_directory;
+using scratch::fs::create_symlink;
+using scratch::read_file;
+using scratch::write_file;
 
 constexpr const char* kPrompt = "Wcisnij ENTER by zapisac i wyjsc.\n";
 constexpr const char* kHeader =
@@ -23,17 +22,6 @@ constexpr const char* kAlCoCrFeNi =
 constexpr const char* kCoCrFeMnNi =
     "CoCrFeMnNi\t8.000000\t1.466344\t0.138362\t13.381607\t1801.200000\t-4.160000\t5.793978\t"
     "HOM\tFCC\tRef2\t\r\n";
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // Six metals with their real properties; the other records are placeholders.
 std::string element_file() {
@@ -59,49 +47,33 @@ std::string enthalpy_file() {
   return text.str();
 }
 
-struct Outcome {
-  int status;
-  std::string out, err, results;
-  bool has_results;
-};
-
-class Program : public ::testing::Test {
+class Program : public scratch::Folder {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          (std::string("hea-e2e-") + info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   void with_data() {
     write_file(dir / "dane_metali.txt", element_file());
     write_file(dir / "enthalpy_table.txt", enthalpy_file());
   }
 
-  // Runs the program in the folder; its standard input is /dev/null unless a feeding command
-  // such as "echo |" is given.
-  Outcome run(const std::string& feeder = "") {
-    const std::string input = feeder.empty() ? " </dev/null" : "";
-    const std::string command = "cd '" + dir.string() + "' && " + feeder + " '" HEA_PARAMS_BINARY
-                                "'" + input + " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    Outcome r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir / "stdout.txt"),
-          read_file(dir / "stderr.txt"), "", fs::is_regular_file(dir / "wyniki.txt")};
-    if (r.has_results) r.results = read_file(dir / "wyniki.txt");
-    return r;
-  }
+  struct Run {
+    int status;
+    std::string out, err, results;
+  };
 
-  fs::path dir;
+  // The interactive run in the folder; its standard input is /dev/null unless a feeding command
+  // such as "echo |" is given.
+  Run run(const std::string& feeder = "") {
+    const scratch::Outcome o =
+        shell(feeder + " " + program() + (feeder.empty() ? " </dev/null" : ""));
+    const bool file = scratch::fs::is_regular_file(dir / "wyniki.txt");  // not /dev/full
+    return {o.status, o.out, o.err, file ? read_file(dir / "wyniki.txt") : ""};
+  }
 };
 
 TEST_F(Program, TwoAlloys) {
   with_data();
   write_file(dir / "lista_do_przeliczenia.txt",
              "AlCoCrFeNi AC BCC Ref1\nCoCrFeMnNi HOM FCC Ref2");
-  const Outcome r = run();
+  const Run r = run();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "Pobrana linijka: AlCoCrFeNi AC BCC Ref1\nProcessing Condition: AC\nStruktura: BCC\n"
@@ -115,7 +87,7 @@ TEST_F(Program, TwoAlloys) {
 
 TEST_F(Program, NoInputFilesAtAll) {
   write_file(dir / "wyniki.txt", "old results that must go\n");
-  const Outcome r = run();
+  const Run r = run();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "Nie udalo sie otworzyc pliku z danymi pierwiastkow!\n" + std::string(kPrompt));
   EXPECT_EQ(r.results, kHeader);
@@ -137,7 +109,7 @@ TEST_F(Program, ListVariantsGiveTheSameTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     write_file(dir / "lista_do_przeliczenia.txt", c.list);
-    const Outcome r = run(c.feeder);
+    const Run r = run(c.feeder);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.results, expected);
   }
@@ -146,7 +118,7 @@ TEST_F(Program, ListVariantsGiveTheSameTable) {
 TEST_F(Program, FinalLineBreakAddsAnEmptyRow) {
   with_data();
   write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1\n");
-  const Outcome r = run();
+  const Run r = run();
   EXPECT_EQ(r.results, std::string(kHeader) + kAlCoCrFeNi +
                            "\t0.000000\t0.000000\t0.000000\t-0.000000\t0.000000\t0.000000\tnan"
                            "\t\t\t\t\r\n");
@@ -155,7 +127,7 @@ TEST_F(Program, FinalLineBreakAddsAnEmptyRow) {
 TEST_F(Program, MalformedFormulaGetsNanRowAndWarning) {
   with_data();
   write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1\nFe-Ni AC FCC R3");
-  const Outcome r = run();
+  const Run r = run();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.results, std::string(kHeader) + kAlCoCrFeNi +
                            "Fe-Ni\tnan\tnan\tnan\tnan\tnan\tnan\tnan\tAC\tFCC\tR3\t\r\n");
@@ -166,8 +138,8 @@ TEST_F(Program, MalformedFormulaGetsNanRowAndWarning) {
 TEST_F(Program, UnwritableResultsFail) {
   with_data();
   write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1");
-  fs::create_directory(dir / "wyniki.txt");
-  const Outcome r = run();
+  create_directory(dir / "wyniki.txt");
+  const Run r = run();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("wyniki.txt"), std::string::npos) << r.err;
 }
@@ -175,8 +147,8 @@ TEST_F(Program, UnwritableResultsFail) {
 TEST_F(Program, FullDiskFails) {
   with_data();
   write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1");
-  fs::create_symlink("/dev/full", dir / "wyniki.txt");
-  const Outcome r = run();
+  create_symlink("/dev/full", dir / "wyniki.txt");
+  const Run r = run();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("nie udalo sie zapisac"), std::string::npos) << r.err;
 }

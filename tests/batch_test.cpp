@@ -1,0 +1,164 @@
+// End-to-end tests of the batch mode on the built program: formats, threads, standard input,
+// the results file that appears only when complete, and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "embedded_data.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using scratch::read_file;
+using scratch::write_file;
+namespace fs = scratch::fs;
+
+const fs::path kSource = HEA_SOURCE_DIR;
+
+// A list of n alloys drawn from a fixed sequence: real metals with random counts, and now and
+// then the lines users send: unknown symbols, malformed counts, empty lines, CR LF ends, a
+// repeated symbol, a long formula.
+std::string random_list(int n) {
+  static const char* kPool[] = {"Al", "Co", "Cr", "Cu", "Fe", "Mn", "Ni", "Ti", "V", "Zr",
+                                "Nb", "Mo", "Hf", "Ta", "W", "Si", "Xx", "Fe-", "1e400"};
+  std::uint64_t state = 12345;
+  const auto next = [&](std::uint64_t range) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % range;
+  };
+  std::string list;
+  for (int k = 0; k < n; ++k) {
+    const std::uint64_t parts = next(50) == 0 ? 60 : 2 + next(5);
+    for (std::uint64_t p = 0; p < parts; ++p) {
+      list += kPool[next(next(20) == 0 ? 19 : 16)];
+      if (next(3) != 0) list += std::to_string(next(300) / 100.0).substr(0, 4);
+    }
+    list += next(10) == 0 ? "" : " AC FCC Ref" + std::to_string(k);
+    list += next(7) == 0 ? "\r\n" : "\n";
+  }
+  return list;
+}
+
+class Batch : public scratch::Folder {
+ protected:
+  void with_list(const std::string& text) { write_file(dir / "list.txt", text); }
+  scratch::Outcome run(const std::string& args) { return shell(program() + " " + args); }
+};
+
+TEST_F(Batch, TsvIsTheInteractiveTable) {
+  for (const char* name : {"data/dane_metali.txt", "data/enthalpy_table.txt"})
+    fs::copy_file(kSource / name, dir / fs::path(name).filename());
+  fs::copy_file(kSource / "examples/lista_do_przeliczenia.txt", dir / "lista_do_przeliczenia.txt");
+  ASSERT_EQ(shell(program()).status, 0);
+  const std::string interactive = read_file(dir / "wyniki.txt");
+  ASSERT_GT(interactive.size(), 1000u);
+  const scratch::Outcome batch = run("-o out.tsv lista_do_przeliczenia.txt");
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(read_file(dir / "out.tsv"), interactive);
+  EXPECT_EQ(run("- < lista_do_przeliczenia.txt").out, interactive);  // standard input, stdout
+}
+
+TEST_F(Batch, OutputDoesNotDependOnThreads) {
+  with_list(random_list(4000));
+  for (const char* format : {"tsv", "csv", "jsonl"}) {
+    SCOPED_TRACE(format);
+    const std::string args = std::string(" --format ") + format + " list.txt";
+    const scratch::Outcome one = run("-j 1" + args);
+    const scratch::Outcome eight = run("-j 8" + args);
+    EXPECT_EQ(one.status, 0);
+    EXPECT_GT(one.out.size(), 100000u);
+    EXPECT_EQ(one.out, eight.out);
+    EXPECT_EQ(one.err, eight.err);
+    EXPECT_NE(one.err.find("nieznany symbol"), std::string::npos);
+  }
+}
+
+TEST_F(Batch, LinesAndRows) {
+  with_list("Fe\n\nNi AC\n");  // an empty line gives a row; the final line break does not
+  const scratch::Outcome r = run("list.txt");
+  EXPECT_EQ(r.status, 0);
+  int rows = 0;
+  for (char c : r.out) rows += c == '\n';
+  EXPECT_EQ(rows, 4);  // header and three alloys
+}
+
+TEST_F(Batch, EchoIsTheConsoleTranscript) {
+  with_list("AlCoCrFeNi AC BCC Ref1\nCoCrFeMnNi HOM FCC Ref2");
+  const scratch::Outcome r = run("--echo -j 2 list.txt");
+  EXPECT_EQ(r.err,
+            "Pobrana linijka: AlCoCrFeNi AC BCC Ref1\nProcessing Condition: AC\nStruktura: BCC\n"
+            "References: Ref1\nPo obrobce: Al 1 Co 1 Cr 1 Fe 1 Ni 1\n\n"
+            "Pobrana linijka: CoCrFeMnNi HOM FCC Ref2\nProcessing Condition: HOM\n"
+            "Struktura: FCC\nReferences: Ref2\nPo obrobce: Co 1 Cr 1 Fe 1 Mn 1 Ni 1\n\n");
+}
+
+TEST_F(Batch, ExitStatuses) {
+  write_file(dir / "good.txt", "AlCoCrFeNi AC BCC Ref1\n");
+  write_file(dir / "unknown.txt", "AlCoCrFeXx AC BCC Ref1\n");
+  write_file(dir / "malformed.txt", "AlCoCrFeNi AC\n2Fe AC\n");
+  write_file(dir / "damaged.txt", "Fe 26 1,25 1.8 8 1811\n");
+  fs::create_directory(dir / "folder");
+  const struct {
+    const char* args;
+    int status;
+    std::string_view in_err;
+  } cases[] = {
+      {"good.txt", 0, ""},
+      {"unknown.txt", 0, "nieznany symbol pierwiastka 'Xx'"},
+      {"--strict unknown.txt", 2, "unknown.txt:1: blad (--strict)"},
+      {"--strict malformed.txt", 2, "malformed.txt:2: blad (--strict)"},
+      {"-e damaged.txt good.txt", 0, "damaged.txt: rekord 1: slowo ',25' nie jest liczba"},
+      {"--strict -e damaged.txt good.txt", 2, "uszkodzony plik danych"},
+      {"-e missing.txt good.txt", 1, "missing.txt: nie udalo sie otworzyc"},
+      {"missing.txt", 1, "missing.txt: nie udalo sie otworzyc listy"},
+      {"folder", 1, "folder: to katalog"},
+      {"-o folder good.txt", 1, "folder: to katalog"},
+      {"-o no/such/dir/out.tsv good.txt", 1, "nie udalo sie utworzyc"},
+      {"-o good.txt/out.tsv good.txt", 1, "nie udalo sie utworzyc"},
+      {"-o /dev/full good.txt", 1, "nie udalo sie zapisac wynikow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string args = c.args;
+    const scratch::Outcome r = run(args.find("-o ") == 0 ? args : "-o out.tsv " + args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
+    EXPECT_EQ(fs::exists(dir / "out.tsv"), c.status == 0);
+    fs::remove(dir / "out.tsv");
+  }
+}
+
+TEST_F(Batch, FailedRunKeepsEarlierResults) {
+  write_file(dir / "out.tsv", "earlier results\n");
+  write_file(dir / "bad.txt", "AlCoCrFeNi AC\nAlXx AC\n");
+  for (const char* args : {"--strict -o out.tsv bad.txt", "-o out.tsv -e missing bad.txt"}) {
+    SCOPED_TRACE(args);
+    EXPECT_NE(run(args).status, 0);
+    EXPECT_EQ(read_file(dir / "out.tsv"), "earlier results\n");
+  }
+  const scratch::Outcome killed = shell("mkfifo slow; (sleep 3 > slow &); " + program() +
+                                        " -o out.tsv slow & sleep 0.5; kill -TERM $!; wait $!");
+  EXPECT_EQ(killed.status, 128 + 15);
+  EXPECT_EQ(read_file(dir / "out.tsv"), "earlier results\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 6);  // out.tsv, bad.txt, slow, command.sh, stdout.txt, stderr.txt: no leftovers
+}
+
+TEST_F(Batch, WritesThroughLinksAndIntoDevices) {
+  with_list("AlCoCrFeNi AC BCC Ref1");
+  write_file(dir / "real.tsv", "old");
+  fs::create_symlink("real.tsv", dir / "link.tsv");
+  EXPECT_EQ(run("-o link.tsv list.txt").status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.tsv"));
+  EXPECT_EQ(read_file(dir / "real.tsv").substr(0, 5), "WZOR\t");
+  EXPECT_EQ(run("-o /dev/null list.txt").status, 0);
+}
+
+TEST(BundledData, IsTheDataFolder) {
+  EXPECT_EQ(bundled_element_file(), read_file(kSource / "data/dane_metali.txt"));
+  EXPECT_EQ(bundled_enthalpy_file(), read_file(kSource / "data/enthalpy_table.txt"));
+}
+
+}  // namespace

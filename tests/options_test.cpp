@@ -1,0 +1,76 @@
+// Tests of the batch command line: good uses give their options, wrong uses exit status 2.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+  std::optional<BatchOptions> options;
+  int status;
+};
+
+Parsed parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "hea-params");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  int status = -1;
+  auto options = parse_options(static_cast<int>(argv.size()), argv.data(), status);
+  return {options, status};
+}
+
+TEST(Options, GoodUses) {
+  const Parsed all = parse({"-o", "out.csv", "--format", "csv", "-e", "el.txt", "-m", "h.txt",
+                            "-j", "3", "--echo", "--strict", "list.txt"});
+  ASSERT_TRUE(all.options);
+  EXPECT_EQ(all.options->output, "out.csv");
+  EXPECT_EQ(all.options->format, OutputFormat::csv);
+  EXPECT_EQ(all.options->elements, "el.txt");
+  EXPECT_EQ(all.options->enthalpy, "h.txt");
+  EXPECT_EQ(all.options->jobs, 3u);
+  EXPECT_TRUE(all.options->echo);
+  EXPECT_TRUE(all.options->strict);
+  EXPECT_EQ(all.options->list, "list.txt");
+
+  const Parsed defaults = parse({"--jobs=2"});
+  ASSERT_TRUE(defaults.options);
+  EXPECT_EQ(defaults.options->list, "-");
+  EXPECT_EQ(defaults.options->output, "-");
+  EXPECT_EQ(defaults.options->format, OutputFormat::tsv);
+  EXPECT_TRUE(defaults.options->elements.empty());
+  EXPECT_FALSE(defaults.options->strict);
+
+  const Parsed stdin_list = parse({"--format=jsonl", "-"});
+  ASSERT_TRUE(stdin_list.options);
+  EXPECT_EQ(stdin_list.options->list, "-");
+  EXPECT_EQ(stdin_list.options->format, OutputFormat::jsonl);
+  EXPECT_GE(parse({"-"}).options->jobs, 1u);  // all cores by default
+}
+
+TEST(Options, EndsAfterHelpAndVersion) {
+  for (const char* word : {"-h", "--help", "--version"}) {
+    SCOPED_TRACE(word);
+    const Parsed p = parse({word});
+    EXPECT_FALSE(p.options);
+    EXPECT_EQ(p.status, 0);
+  }
+}
+
+TEST(Options, WrongUsesExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},        {"--format", "xml"}, {"--format", "1"}, {"-j", "0"},
+      {"-j", "many"},     {"-j"},              {"-o"},            {"a.txt", "b.txt"},
+      {"--strict=maybe"},
+  };
+  for (const auto& words : cases) {
+    SCOPED_TRACE(words.front());
+    const Parsed p = parse(words);
+    EXPECT_FALSE(p.options);
+    EXPECT_EQ(p.status, kExitUsage);
+  }
+}
+
+}  // namespace

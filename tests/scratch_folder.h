@@ -1,0 +1,63 @@
+// A scratch folder for end-to-end runs of the built program, and the run of a shell command in it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace scratch {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The program's exit status (or 128 + the signal that ended it) and what it printed.
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// A new empty folder named after the running test, removed at the end.
+class Folder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / (std::string("hea-") + info->test_suite_name() + "-" +
+                                       info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs a bash command in the folder; its stdout and stderr are captured.
+  Outcome shell(const std::string& command) {
+    write_file(dir / "command.sh", command + "\n");
+    const std::string line = "cd '" + dir.string() +
+                             "' && bash command.sh >stdout.txt 2>stderr.txt </dev/null";
+    const int status = std::system(line.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return {code, read_file(dir / "stdout.txt"), read_file(dir / "stderr.txt")};
+  }
+
+  // The program, quoted for the shell.
+  static std::string program() { return "'" HEA_PARAMS_BINARY "'"; }
+
+  fs::path dir;
+};
+
+}  // namespace scratch
