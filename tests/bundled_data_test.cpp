@@ -7,9 +7,9 @@
 #include <fstream>
 #include <locale>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef HEA_SOURCE_DIR
@@ -48,9 +48,19 @@ std::vector<std::vector<std::string>> lines_of_words(const std::string& name) {
 
 // The word as the program reads it: classic-locale extraction that must consume the whole word,
 // written in plain decimal notation (no exponent, no comma, no "-0").
+bool plain_decimal(std::string_view word) {
+  if (word.starts_with('-')) word.remove_prefix(1);
+  const std::size_t point = word.find('.');
+  const std::string_view whole = word.substr(0, point);
+  const auto digits = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(whole) || (whole.size() > 1 && whole[0] == '0')) return false;
+  return point == std::string_view::npos || digits(word.substr(point + 1));
+}
+
 double number(const std::string& word) {
-  static const std::regex plain(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?)");
-  EXPECT_TRUE(std::regex_match(word, plain)) << "not a plain decimal: " << word;
+  EXPECT_TRUE(plain_decimal(word)) << "not a plain decimal: " << word;
   EXPECT_NE(word, "-0");
   std::istringstream in(word);
   in.imbue(std::locale::classic());
