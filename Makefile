@@ -32,3 +32,11 @@ demo: build
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) scratch
+
+# `make bench`: the micro benchmarks, then the end-to-end run on BENCH_N generated alloys
+# (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor).
+BENCH_N ?= 2000000
+.PHONY: bench
+bench: build
+	$(BUILD)/bench/hea_bench
+	bench/run_bench.sh $(BENCH_N) $(BUILD)

@@ -19,8 +19,8 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 constexpr const char* kUsage =
     "usage: io_floor LIST OUT [BYTES]\n"
     "Reads LIST ('-': standard input) in 1 MiB blocks and splits it into lines, and writes BYTES\n"
-    "bytes (default 1.6 x the size of LIST) to OUT, spread over the reading, without evaluating\n"
-    "anything: the time a batch run cannot go below.\n";
+    "bytes (default or 0: 1.6 x the size of LIST) to OUT, spread over the reading, without\n"
+    "evaluating anything: the time a batch run cannot go below.\n";
 
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size != 0) {
@@ -94,7 +94,7 @@ bool read_and_write(int in, Writer& out, Lines& lines) {
     consumed += static_cast<std::uint64_t>(n);
     const std::size_t size = tail + static_cast<std::size_t>(n);
     tail = split_lines(block.data(), size, lines);
-    std::memmove(block.data(), block.data() + size - tail, tail);
+    std::memmove(block.data(), block.data() + size - tail, tail);  // carried to the next read
     if (!out.catch_up(consumed, false)) return false;
   }
   if (tail != 0) {  // the last line, with no line end
@@ -118,6 +118,13 @@ bool parse_bytes(const char* text, std::uint64_t& value) {
   return ec == std::errc() && ptr == end && ptr != text;
 }
 
+void report(const Lines& lines, const Writer& writer, bool ok) {
+  using ull = unsigned long long;
+  std::fprintf(stderr, "io_floor: %llu lines (%llu bytes of text), %llu bytes written%s\n",
+               static_cast<ull>(lines.count), static_cast<ull>(lines.bytes),
+               static_cast<ull>(writer.written), ok ? "" : ", I/O ERROR");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,9 +143,6 @@ int main(int argc, char** argv) {
   Writer writer(out, size, bytes);
   Lines lines;
   const bool ok = read_and_write(in, writer, lines) && ::close(out) == 0;
-  using ull = unsigned long long;
-  std::fprintf(stderr, "io_floor: %llu lines (%llu bytes of text), %llu bytes written%s\n",
-               static_cast<ull>(lines.count), static_cast<ull>(lines.bytes),
-               static_cast<ull>(writer.written), ok ? "" : ", I/O ERROR");
+  report(lines, writer, ok);
   return ok ? 0 : 1;
 }

@@ -363,7 +363,7 @@ void run_in_threads(ListReader& reader, const BatchOptions& o, std::string_view 
 
 // Chunks small enough that the whole ring stays within a few tens of megabytes.
 std::size_t chunk_bytes(unsigned jobs) {
-  constexpr std::size_t kRingBudget = 24u << 20;
+  constexpr std::size_t kRingBudget = 16u << 20;
   const std::size_t per_chunk = kRingBudget / (3 * (2 * jobs + 2));
   return std::clamp<std::size_t>(per_chunk, 64u << 10, 1u << 20);
 }

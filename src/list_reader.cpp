@@ -8,16 +8,18 @@
 
 namespace {
 
-constexpr std::size_t kReadBytes = 1 << 18;
+constexpr std::size_t kMinReadBytes = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
 void ListReader::fill(std::string& buffer) {
   const std::size_t old_size = buffer.size();
-  buffer.resize(old_size + kReadBytes);
+  // up to the chunk size in one read; a line longer than that grows the chunk block by block
+  const std::size_t want = std::max(kMinReadBytes, chunk_bytes - std::min(chunk_bytes, old_size));
+  buffer.resize(old_size + want);
   for (;;) {
-    const ssize_t got = ::read(fd, buffer.data() + old_size, kReadBytes);
+    const ssize_t got = ::read(fd, buffer.data() + old_size, want);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       if (got < 0) error = errno;
