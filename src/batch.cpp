@@ -281,7 +281,8 @@ struct Ring {
   };
   std::vector<Slot> slots;
   std::mutex mutex;
-  std::condition_variable changed;
+  // One condition a waiting role, so that a change wakes only who can act on it.
+  std::condition_variable work_ready, slot_done, slot_free;
   std::size_t filled = 0;    // chunks handed out by the reader so far
   std::size_t next_work = 0; // the next filled chunk a worker takes
   bool reading_done = false;
@@ -295,7 +296,7 @@ void work_loop(Ring& ring, const BatchOptions& o, std::string_view list_name) {
   AlloyWork work;
   std::unique_lock lock(ring.mutex);
   for (;;) {
-    ring.changed.wait(lock, [&] {
+    ring.work_ready.wait(lock, [&] {
       return ring.stop || ring.next_work < ring.filled || ring.reading_done;
     });
     if (ring.stop || ring.next_work >= ring.filled) return;
@@ -305,14 +306,14 @@ void work_loop(Ring& ring, const BatchOptions& o, std::string_view list_name) {
     process_chunk(slot.chunk, o, list_name, work);
     lock.lock();
     slot.state = Ring::State::done;
-    ring.changed.notify_all();
+    ring.slot_done.notify_one();
   }
 }
 
 void write_loop(Ring& ring, Writer& writer) {
   for (std::size_t sequence = 0;; ++sequence) {
     std::unique_lock lock(ring.mutex);
-    ring.changed.wait(lock, [&] {
+    ring.slot_done.wait(lock, [&] {
       return ring.slot(sequence).state == Ring::State::done ||
              (ring.reading_done && sequence >= ring.filled);
     });
@@ -323,7 +324,8 @@ void write_loop(Ring& ring, Writer& writer) {
     lock.lock();
     slot.state = Ring::State::free;
     if (!go_on) ring.stop = true;
-    ring.changed.notify_all();
+    ring.slot_free.notify_one();
+    if (!go_on) ring.work_ready.notify_all();
     if (!go_on) return;
   }
 }
@@ -333,7 +335,7 @@ void read_loop(Ring& ring, ListReader& reader) {
     Ring::Slot& slot = ring.slot(sequence);
     {
       std::unique_lock lock(ring.mutex);
-      ring.changed.wait(lock, [&] { return ring.stop || slot.state == Ring::State::free; });
+      ring.slot_free.wait(lock, [&] { return ring.stop || slot.state == Ring::State::free; });
       if (ring.stop) break;
     }
     const bool more = reader.next(slot.chunk.list);
@@ -342,11 +344,12 @@ void read_loop(Ring& ring, ListReader& reader) {
     if (!more) break;
     slot.state = Ring::State::filled;
     ++ring.filled;
-    ring.changed.notify_all();
+    ring.work_ready.notify_one();
   }
   std::unique_lock lock(ring.mutex);
   ring.reading_done = true;
-  ring.changed.notify_all();
+  ring.work_ready.notify_all();
+  ring.slot_done.notify_one();
 }
 
 void run_in_threads(ListReader& reader, const BatchOptions& o, std::string_view list_name,

@@ -46,12 +46,19 @@ void add_options(CLI::App& app, BatchOptions& o, std::string& format) {
   app.add_option("--format", format, "format wynikow: tsv (jak wyniki.txt), csv lub jsonl")
       ->check(CLI::IsMember({"tsv", "csv", "jsonl"}).description(""))
       ->type_name("tsv|csv|jsonl")->group(group);
-  app.add_option("-j,--jobs", o.jobs, "liczba watkow (domyslnie wszystkie rdzenie)")
+  app.add_option("-j,--jobs", o.jobs, "liczba watkow liczacych (domyslnie: rdzenie bez jednego na odczyt i zapis)")
       ->check(CLI::Range(1u, 4096u).description(""))->type_name("N")->group(group);
   app.add_flag("--echo", o.echo, "zapis konsoli trybu interaktywnego na stderr")->group(group);
   app.add_flag("--strict", o.strict,
                "nieznany symbol, bledny wzor lub uszkodzony plik danych to blad (kod 2)")
       ->group(group);
+}
+
+// All cores: one of them reads the list and writes the table (those two threads mostly wait on
+// I/O), the others evaluate. On a machine of up to two cores every core evaluates.
+unsigned default_jobs() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return cores <= 2 ? cores : cores - 1;
 }
 
 }  // namespace
@@ -84,6 +91,6 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
     return std::nullopt;
   }
   o.format = kFormats.at(format);
-  if (o.jobs == 0) o.jobs = std::max(1u, std::thread::hardware_concurrency());
+  if (o.jobs == 0) o.jobs = default_jobs();
   return o;
 }
