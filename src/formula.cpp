@@ -1,6 +1,7 @@
 // Alloy formulas: the six-rule rewrite, the split at spaces and the mole fractions.
 #include "formula.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "diagnostics.h"
@@ -91,6 +92,12 @@ bool convert_counts(Components& c) {
 
 bool split_components(std::string_view normalised, Components& c) {
   c.clear();
+  // counted before anything is stored, so that a huge formula costs no memory
+  const auto spaces = static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), ' '));
+  if (!normalised.empty() && spaces / 2 + 1 > kMaxComponents) {
+    c.fault = FormulaFault::too_many_components;
+    return false;
+  }
   auto& words = c.linijka_do_przeliczenia_podzielona_spacjami;
   split_at_spaces(normalised, words);
   for (std::size_t k = 0; k < words.size(); ++k)
@@ -116,6 +123,9 @@ std::string describe_fault(const Components& c) {
       return "liczba atomow '" + word + "' jest poza zakresem liczb double; wyniki stopu to nan";
     case FormulaFault::missing_count:
       return "symbol '" + word + "' nie ma liczby atomow; wyniki stopu to nan";
+    case FormulaFault::too_many_components:
+      return "wiecej niz " + std::to_string(kMaxComponents) +
+             " skladnikow (entalpia par bylaby liczona zbyt dlugo); wyniki stopu to nan";
     case FormulaFault::none:
       break;
   }

@@ -1,6 +1,7 @@
 // Alloy formulas: the rewrite into alternating symbols and counts, and the mole fractions.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,13 @@ enum class FormulaFault {
   count_not_a_number,  // a count word with no leading decimal number ('Fe' of '2 Fe 1')
   count_out_of_range,  // a count beyond the range of a double (1e400, 400 digits)
   missing_count,       // more symbols than counts ('1', 'AlCoCrFeNi_2')
+  too_many_components, // more than kMaxComponents symbols
 };
+
+// The mixing enthalpy sums over all pairs in a fixed order, so its cost grows with the square of
+// the component count: a line of millions of symbols would take days. No real alloy comes near
+// this many components (there are 92 elements).
+inline constexpr std::size_t kMaxComponents = 1000;
 
 // The components of one alloy. The word views point into the normalised formula, which must
 // outlive them. Kept between alloys only to reuse the memory: clear() empties it.

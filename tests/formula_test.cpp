@@ -107,6 +107,18 @@ TEST(SplitComponents, GivesSymbolsAndFractions) {
   }
 }
 
+TEST(SplitComponents, LimitsTheComponentCount) {
+  std::string formula;
+  for (std::size_t k = 0; k < kMaxComponents; ++k) formula += "Fe1";
+  Components c;
+  EXPECT_TRUE(split_components(normalised(formula), c));
+  EXPECT_EQ(c.symbole_w_linijce.size(), kMaxComponents);
+  EXPECT_FALSE(split_components(normalised(formula + "Ni"), c));
+  EXPECT_EQ(c.fault, FormulaFault::too_many_components);
+  EXPECT_TRUE(c.symbole_w_linijce.empty());
+  EXPECT_NE(describe_fault(c).find("1000"), std::string::npos);
+}
+
 TEST(SplitComponents, ZeroSumGivesInfiniteOrNanFractions) {
   const Components c = split("Fe 0 Ni 0");
   ASSERT_EQ(c.ulamki_molowe_w_linijce.size(), 2u);
