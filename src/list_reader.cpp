@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kMinReadBytes = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -16,7 +15,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 void ListReader::fill(std::string& buffer) {
   const std::size_t old_size = buffer.size();
   // up to the chunk size in one read; a line longer than that grows the chunk block by block
-  const std::size_t want = std::max(kMinReadBytes, chunk_bytes - std::min(chunk_bytes, old_size));
+  const std::size_t want = old_size < chunk_bytes ? chunk_bytes - old_size : chunk_bytes;
   buffer.resize(old_size + want);
   for (;;) {
     const ssize_t got = ::read(fd, buffer.data() + old_size, want);
