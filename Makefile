@@ -31,7 +31,7 @@ demo: build
 	else cat scratch/demo/wyniki.txt; fi
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) scratch
+	rm -rf $(BUILD) $(SANITIZE) $(FUZZ) scratch
 
 # `make bench`: the micro benchmarks, then the end-to-end run on BENCH_N generated alloys
 # (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor).
@@ -40,3 +40,15 @@ BENCH_N ?= 2000000
 bench: build
 	$(BUILD)/bench/hea_bench
 	bench/run_bench.sh $(BENCH_N) $(BUILD)
+
+# `make fuzz`: the libFuzzer targets of tests/fuzz, built with clang++ and the sanitizers in
+# their own folder, each run for FUZZ_SECONDS on a working corpus kept there and seeded from
+# tests/fuzz/corpus (which stays small); any crash, leak, timeout or broken invariant fails.
+FUZZ := build-fuzz
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DHEA_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ) -j $(JOBS) --target hea_fuzzers
+	tests/fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)

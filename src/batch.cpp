@@ -374,6 +374,9 @@ std::size_t chunk_bytes(unsigned jobs) {
 }  // namespace
 
 int run_batch(const BatchOptions& o) {
+  // Past a file size limit the kernel would end the run with SIGXFSZ and no word; ignored, the
+  // write fails with EFBIG, which is reported, and the temporary file is removed.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (const int status = load_reference_data(o); status != 0) return status;
   const int list_fd = open_list(o.list);
   if (list_fd < 0) return kExitFailure;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "alloy.h"
@@ -71,7 +72,27 @@ void ResultsStore::clear() {
   rows = 0;
 }
 
+namespace {
+
+// Holds back SIGINT, SIGTERM and SIGHUP while the table is written, so that it is never cut short
+// by them: one that comes meanwhile takes effect once the file is complete.
+struct EndSignalsHeld {
+  sigset_t held, before;
+  EndSignalsHeld() {
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &before);
+  }
+  ~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+};
+
+}  // namespace
+
 bool write_results(const std::string& path, const ResultsStore& store) {
+  // Past a file size limit (ulimit -f) the kernel would end the program with SIGXFSZ, leaving a
+  // cut file and no word; ignored, the write fails with EFBIG and the message below says so.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const EndSignalsHeld held;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     warn(describe(path, 0, std::string("nie udalo sie utworzyc pliku wynikow: ") +

@@ -137,6 +137,14 @@ TEST_F(Batch, FailedRunKeepsEarlierResults) {
     EXPECT_NE(run(args).status, 0);
     EXPECT_EQ(read_file(dir / "out.tsv"), "earlier results\n");
   }
+  std::string long_list;  // no warnings: under the limit stderr.txt could not hold them
+  for (int k = 0; k < 200; ++k) long_list += "AlCoCrFeNi AC BCC Ref" + std::to_string(k) + "\n";
+  write_file(dir / "long.txt", long_list);
+  const scratch::Outcome limited = shell("ulimit -f 1; " + program() + " -o out.tsv long.txt");
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_NE(limited.err.find("File too large"), std::string::npos) << limited.err;
+  EXPECT_EQ(read_file(dir / "out.tsv"), "earlier results\n");
+  fs::remove(dir / "long.txt");
   const scratch::Outcome killed = shell("mkfifo slow; (sleep 3 > slow &); " + program() +
                                         " -o out.tsv slow & sleep 0.5; kill -TERM $!; wait $!");
   EXPECT_EQ(killed.status, 128 + 15);

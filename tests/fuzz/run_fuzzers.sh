@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build (listed in its fuzz-targets.txt) for a bounded time, all
+# at once, each on a working corpus inside the build folder seeded from tests/fuzz/corpus; fails
+# on any finding.
+# Usage: run_fuzzers.sh BUILD_DIR SECONDS
+set -uo pipefail
+build=$(cd "$1" && pwd)
+seconds=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Inputs as long as the files they stand for need: a list line, an element table, a matrix;
+# 4096 bytes for any other target.
+declare -A max_len=([fuzz_alloy_line]=4096 [fuzz_element_file]=8192 [fuzz_enthalpy_file]=32768)
+
+start_target() {
+  local target=$1 dict=() seeds=()
+  rm -rf "$build/fuzz-findings/$target"
+  mkdir -p "$build/fuzz-corpus/$target" "$build/fuzz-findings/$target"
+  [ -f "$here/$target.dict" ] && dict=(-dict="$here/$target.dict")
+  [ -d "$here/corpus/$target" ] && seeds=("$here/corpus/$target")
+  "$build/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -max_len="${max_len[$target]:-4096}" -artifact_prefix="$build/fuzz-findings/$target/" \
+    "${dict[@]}" "$build/fuzz-corpus/$target" "${seeds[@]}" >"$build/$target.log" 2>&1
+}
+
+# A target passes when libFuzzer ends normally and leaves no crash, leak, timeout or oom input.
+report_target() {
+  local target=$1 status=$2
+  local done_line findings
+  done_line=$(grep -E '^Done [0-9]+ runs' "$build/$target.log" | tail -1)
+  findings=$(find "$build/fuzz-findings/$target" -type f | head -5)
+  if [ "$status" -eq 0 ] && [ -z "$findings" ]; then
+    echo "$target: ${done_line:-no run count}"
+    return 0
+  fi
+  echo "$target: FAILED (exit $status) ${findings:+findings: $findings}"
+  tail -40 "$build/$target.log"
+  return 1
+}
+
+targets=()
+[ -f "$build/fuzz-targets.txt" ] && mapfile -t targets <"$build/fuzz-targets.txt"
+if ((${#targets[@]} == 0)); then
+  echo "no fuzz targets listed in $build/fuzz-targets.txt"
+  exit 1
+fi
+declare -A pids
+for target in "${targets[@]}"; do
+  start_target "$target" &
+  pids[$target]=$!
+done
+passed=0 failed=0
+for target in "${targets[@]}"; do
+  wait "${pids[$target]}"
+  if report_target "$target" $?; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
