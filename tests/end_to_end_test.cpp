@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "metal_fixture.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -23,7 +24,8 @@ constexpr const char* kCoCrFeMnNi =
     "CoCrFeMnNi\t8.000000\t1.466344\t0.138362\t13.381607\t1801.200000\t-4.160000\t5.793978\t"
     "HOM\tFCC\tRef2\t\r\n";
 
-// Six metals with their real properties; the other records are placeholders.
+// Six metals with their properties (CN12 radii, as the bundled data has them); the other records
+// are placeholders. The pair enthalpies are those of metal_fixture.h.
 std::string element_file() {
   std::string text =
       "Al 13 1.43 1.61 3 933.47\nCo 27 1.25 1.88 9 1768\nCr 24 1.285 1.66 6 2180\n"
@@ -32,26 +34,11 @@ std::string element_file() {
   return text;
 }
 
-// Takeuchi-Inoue enthalpies of the pairs of the six metals, both triangles.
-std::string enthalpy_file() {
-  double h[91][91] = {};
-  const int pairs[][3] = {{13, 27, -19}, {13, 24, -10}, {13, 26, -11}, {13, 28, -22}, {13, 25, -19},
-                          {27, 24, -4},  {27, 26, -1},  {27, 28, 0},   {24, 26, -1},  {24, 28, -7},
-                          {26, 28, -2},  {27, 25, -5},  {24, 25, 2},   {26, 25, 0},   {25, 28, -8}};
-  for (const auto& p : pairs) h[p[0]][p[1]] = h[p[1]][p[0]] = p[2];
-  std::ostringstream text;
-  for (const auto& row : h) {
-    for (double entry : row) text << entry << ' ';
-    text << '\n';
-  }
-  return text.str();
-}
-
 class Program : public scratch::Folder {
  protected:
   void with_data() {
     write_file(dir / "dane_metali.txt", element_file());
-    write_file(dir / "enthalpy_table.txt", enthalpy_file());
+    write_file(dir / "enthalpy_table.txt", metal_fixture::enthalpy_file());
   }
 
   struct Run {
