@@ -161,6 +161,33 @@ def check_terminal_gone(binary):
         s.close()
 
 
+def check_progress(binary):
+    """Batch mode with stderr on a terminal: a run of over a second shows its progress line, and
+    the line is erased at the end."""
+    folder = tempfile.mkdtemp(prefix="hea-progress-")
+    master, slave = os.openpty()
+    try:
+        fifo = os.path.join(folder, "list")
+        os.mkfifo(fifo)
+        proc = subprocess.Popen([binary, "-j", "2", "-o", os.path.join(folder, "out.tsv"), fifo],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=slave)
+        with open(fifo, "w") as feed:  # alloys for about 1.6 s
+            for _ in range(16):
+                feed.write("AlCoCrFeNi AC BCC R\n" * 2000)
+                feed.flush()
+                time.sleep(0.1)
+        assert proc.wait(timeout=LIMIT) == 0, "batch run failed"
+        shown = b""
+        while select.select([master], [], [], 0.2)[0]:
+            shown += os.read(master, 65536)
+        assert b"stopow/s" in shown, "no progress line: %r" % shown[-200:]
+        assert shown.endswith(b"\r\x1b[K"), "progress line not erased: %r" % shown[-40:]
+    finally:
+        os.close(master)
+        os.close(slave)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     checks = [
@@ -174,6 +201,7 @@ def main():
         ("Ctrl-C typed during the wait", lambda: check_signal(
             binary, lambda s: os.write(s.master, b"\x03"), signal.SIGINT)),
         ("terminal closed before a key (hangup ignored)", lambda: check_terminal_gone(binary)),
+        ("batch progress line on a terminal", lambda: check_progress(binary)),
     ]
     passed = failed = 0
     for name, check in checks:
