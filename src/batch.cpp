@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -27,6 +26,7 @@
 #include "list_reader.h"
 #include "output_format.h"
 #include "progress.h"
+#include "results_output.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ int load_reference_data(const BatchOptions& o) {
   return 0;
 }
 
-// ---- the list and the results file ---------------------------------------------------------
+// ---- the list -----------------------------------------------------------------------------
 
 int open_list(const std::string& path) {
   if (path == "-") return STDIN_FILENO;
@@ -99,105 +99,6 @@ std::uint64_t list_size(int fd) {
   struct stat info {};
   return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size)
                                                         : 0;
-}
-
-// The path of the temporary results file, for the signal handler to remove it.
-char pending_path[4096];
-
-void remove_pending_and_reraise(int sig) {
-  ::unlink(pending_path);
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-// The results go to standard output, or to a temporary file beside the target that takes the
-// target's name only once complete: a failed or interrupted run leaves no partial table.
-struct ResultsOutput {
-  std::string target;
-  std::string temporary;
-  int fd = -1;
-
-  bool open(const std::string& path);
-  bool open_temporary(bool exists);
-  bool write(std::string_view bytes);
-  bool finish();  // renames into place; false (and a message) on failure
-  void abandon();
-};
-
-bool ResultsOutput::open(const std::string& path) {
-  target = path;
-  struct stat info {};
-  const bool exists = ::stat(path.c_str(), &info) == 0;
-  if (path == "-") {
-    fd = STDOUT_FILENO;
-  } else if (exists && S_ISDIR(info.st_mode)) {
-    warn(describe(path, 0, "to katalog; wyniki nie moga go zastapic"));
-    return false;
-  } else if (exists && !S_ISREG(info.st_mode)) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // a device or a pipe: written in place
-  } else {
-    return open_temporary(exists);
-  }
-  if (fd < 0)
-    warn(describe(path, 0, std::string("nie udalo sie otworzyc wyjscia: ") + std::strerror(errno)));
-  return fd >= 0;
-}
-
-bool ResultsOutput::open_temporary(bool exists) {
-  if (exists) {  // through a symbolic link: replace the file it points to, keep the link
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(target, error);
-    if (!error) target = real.string();
-  }
-  temporary = target + ".tmp-XXXXXX";
-  fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    warn(describe(target, 0, std::string("nie udalo sie utworzyc pliku wynikow: ") +
-                                 std::strerror(errno)));
-    temporary.clear();
-    return false;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  fchmod(fd, 0666 & ~mask);  // the permissions a plainly created file would have
-  std::snprintf(pending_path, sizeof pending_path, "%s", temporary.c_str());
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, remove_pending_and_reraise);
-  return true;
-}
-
-bool ResultsOutput::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      warn(describe(target == "-" ? "(wyjscie standardowe)" : target, 0,
-                    std::string("nie udalo sie zapisac wynikow: ") + std::strerror(errno)));
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-bool ResultsOutput::finish() {
-  const bool closed = fd == STDOUT_FILENO || ::close(fd) == 0;
-  fd = -1;
-  if (temporary.empty() && closed) return true;
-  if (closed && ::rename(temporary.c_str(), target.c_str()) == 0) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
-    return true;
-  }
-  warn(describe(target, 0, std::string("nie udalo sie zapisac pliku wynikow: ") +
-                               std::strerror(errno)));
-  abandon();
-  return false;
-}
-
-void ResultsOutput::abandon() {
-  if (temporary.empty()) return;
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-  ::unlink(temporary.c_str());
 }
 
 // ---- one chunk -----------------------------------------------------------------------------
