@@ -1,6 +1,7 @@
 // One alloy of the list: the split of its line, the element lookup and the seven parameters.
 #include "alloy.h"
 
+#include <array>
 #include <limits>
 
 #include "elements.h"
@@ -9,8 +10,13 @@
 
 namespace {
 
-// White space as stream extraction knows it in the classic locale.
-bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// White space as stream extraction knows it in the classic locale: ' ', \t, \n, \v, \f, \r.
+constexpr auto kBlank = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = true;
+  return table;
+}();
+bool blank(char c) { return kBlank[static_cast<unsigned char>(c)]; }
 
 std::string_view next_word(std::string_view line, std::size_t& pos) {
   while (pos < line.size() && blank(line[pos])) ++pos;

@@ -1,7 +1,6 @@
 // Alloy formulas: the six-rule rewrite, the split at spaces and the mole fractions.
 #include "formula.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "diagnostics.h"
@@ -32,15 +31,19 @@ std::string_view insertion(signed char cur, signed char next, bool at_end) {
 }
 
 // Words ending at the next single space; a trailing space ends the last word, no empty word
-// after it (as reading words with a space delimiter does).
-void split_at_spaces(std::string_view text, std::vector<std::string_view>& words) {
+// after it (as reading words with a space delimiter does). False, and the split stopped, as soon
+// as there are more than max_words: a huge formula costs no memory.
+bool split_at_spaces(std::string_view text, std::vector<std::string_view>& words,
+                     std::size_t max_words) {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    if (words.size() == max_words) return false;
     std::size_t end = text.find(' ', pos);
     if (end == std::string_view::npos) end = text.size();
     words.push_back(text.substr(pos, end - pos));
     pos = end + 1;
   }
+  return true;
 }
 
 }  // namespace
@@ -92,14 +95,12 @@ bool convert_counts(Components& c) {
 
 bool split_components(std::string_view normalised, Components& c) {
   c.clear();
-  // counted before anything is stored, so that a huge formula costs no memory
-  const auto spaces = static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), ' '));
-  if (!normalised.empty() && spaces / 2 + 1 > kMaxComponents) {
+  auto& words = c.linijka_do_przeliczenia_podzielona_spacjami;
+  if (!split_at_spaces(normalised, words, 2 * kMaxComponents)) {
     c.fault = FormulaFault::too_many_components;
+    words.clear();
     return false;
   }
-  auto& words = c.linijka_do_przeliczenia_podzielona_spacjami;
-  split_at_spaces(normalised, words);
   for (std::size_t k = 0; k < words.size(); ++k)
     (k % 2 == 0 ? c.symbole_w_linijce : c.stechiometria_w_linijce_string).push_back(words[k]);
   if (!convert_counts(c)) return false;

@@ -22,9 +22,16 @@ void append_field(std::string& out, std::string_view text) {
   out.push_back('\t');
 }
 
-void append_number(std::string& out, double x) {
-  append_fixed6(out, x);
-  out.push_back('\t');
+// The seven numbers, each followed by a tab, formatted in place and appended at once: the
+// hottest output path of a batch run.
+void append_numbers(std::string& out, const Parameters& p) {
+  char text[7 * (kFixed6MaxChars + 1)];
+  char* end = text;
+  for (double x : {p.vec, p.delta, p.chi, p.entropia, p.temperatura_topnienia, p.entalpia, p.omega}) {
+    end += format_fixed6(x, end);
+    *end++ = '\t';
+  }
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -50,8 +57,7 @@ bool write_store(int fd, const ResultsStore& store) {
 
 void append_tsv_row(std::string& out, const LineFields& fields, const Parameters& p) {
   append_field(out, fields.surowa_linijka);
-  for (double x : {p.vec, p.delta, p.chi, p.entropia, p.temperatura_topnienia, p.entalpia, p.omega})
-    append_number(out, x);
+  append_numbers(out, p);
   append_field(out, fields.processing_condition);
   append_field(out, fields.struktura);
   append_field(out, fields.references);
