@@ -1,4 +1,4 @@
-// The single unechoed key read: termios raw mode for one read on a terminal, a plain read otherwise.
+// The single unechoed key read: termios raw mode for one read on a terminal, else a plain read.
 #include "console.h"
 
 #include <csignal>

@@ -29,8 +29,9 @@ void wczytuje_tabele_entalpi_par() {
   Notes notes;
   std::ifstream entalpie;
   if (!open_input(entalpie, kEnthalpyFile)) {
-    notes.add(describe(kEnthalpyFile, 0,
-                       "nie udalo sie otworzyc pliku; entalpia mieszania kazdego stopu wyniesie 0"));
+    notes.add(describe(
+        kEnthalpyFile, 0,
+        "nie udalo sie otworzyc pliku; entalpia mieszania kazdego stopu wyniesie 0"));
   } else {
     parse_enthalpy_matrix(entalpie, kEnthalpyFile, notes);
   }

@@ -35,7 +35,8 @@ const std::map<std::string, OutputFormat> kFormats{
 
 void add_options(CLI::App& app, BatchOptions& o, std::string& format) {
   const std::string group = "Opcje";
-  app.add_option("LIST", o.list, "lista stopow (jak lista_do_przeliczenia.txt); - to wejscie standardowe")
+  app.add_option("LIST", o.list,
+                 "lista stopow (jak lista_do_przeliczenia.txt); - to wejscie standardowe")
       ->type_name("");
   app.add_option("-o,--output", o.output, "plik wynikow; - to wyjscie standardowe (domyslnie)")
       ->type_name("PLIK")->group(group);
@@ -46,7 +47,8 @@ void add_options(CLI::App& app, BatchOptions& o, std::string& format) {
   app.add_option("--format", format, "format wynikow: tsv (jak wyniki.txt), csv lub jsonl")
       ->check(CLI::IsMember({"tsv", "csv", "jsonl"}).description(""))
       ->type_name("tsv|csv|jsonl")->group(group);
-  app.add_option("-j,--jobs", o.jobs, "liczba watkow liczacych (domyslnie: rdzenie bez jednego na odczyt i zapis)")
+  app.add_option("-j,--jobs", o.jobs,
+                 "liczba watkow liczacych (domyslnie: rdzenie bez jednego na odczyt i zapis)")
       ->check(CLI::Range(1u, 4096u).description(""))->type_name("N")->group(group);
   app.add_flag("--echo", o.echo, "zapis konsoli trybu interaktywnego na stderr")->group(group);
   app.add_flag("--strict", o.strict,

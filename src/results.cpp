@@ -27,7 +27,9 @@ void append_field(std::string& out, std::string_view text) {
 void append_numbers(std::string& out, const Parameters& p) {
   char text[7 * (kFixed6MaxChars + 1)];
   char* end = text;
-  for (double x : {p.vec, p.delta, p.chi, p.entropia, p.temperatura_topnienia, p.entalpia, p.omega}) {
+  const double numbers[] = {p.vec,  p.delta, p.chi, p.entropia, p.temperatura_topnienia,
+                            p.entalpia, p.omega};
+  for (double x : numbers) {
     end += format_fixed6(x, end);
     *end++ = '\t';
   }

@@ -35,7 +35,8 @@ class AlloyRow : public ::testing::Test {
     const int pairs[][3] = {{13, 27, -19}, {13, 24, -10}, {13, 26, -11}, {13, 28, -22},
                             {27, 24, -4},  {27, 26, -1},  {27, 28, 0},   {24, 26, -1},
                             {24, 28, -7},  {26, 28, -2}};
-    for (const auto& p : pairs) tablica_entalpi_par[p[0]][p[1]] = tablica_entalpi_par[p[1]][p[0]] = p[2];
+    for (const auto& p : pairs)
+      tablica_entalpi_par[p[0]][p[1]] = tablica_entalpi_par[p[1]][p[0]] = p[2];
   }
   void TearDown() override {
     clear_element_table();

@@ -52,6 +52,38 @@ TEST(NormaliseFormula, RewritesSymbolsAndCounts) {
   }
 }
 
+// The rewrite as the scan is described: insert into the string itself and scan what was
+// inserted too, with the length read again on every turn (quadratic, for short formulas only).
+std::string rewritten_in_place(std::string s) {
+  const auto code = [&](std::size_t i) { return static_cast<int>(static_cast<signed char>(s[i])); };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const int cur = code(i);
+    const bool end = i + 1 == s.size();
+    const int next = end ? 0 : code(i + 1);
+    if (end && cur > 0x40) s.append(" 1");
+    else if (cur > 0x60 && next <= 0x39) s.insert(i + 1, " ");
+    else if (cur > 0x2F && cur <= 0x39 && next > 0x40) s.insert(i + 1, " ");
+    else if (cur > 0x40 && cur <= 0x5A && next > 0x40 && next <= 0x5A) s.insert(i + 1, " 1 ");
+    else if (cur > 0x60 && cur <= 0x7A && next > 0x40 && next <= 0x5A) s.insert(i + 1, " 1 ");
+    else if (cur > 0x40 && cur <= 0x5A && next > 0x2F && next <= 0x39) s.insert(i + 1, " ");
+  }
+  return s;
+}
+
+TEST(NormaliseFormula, EqualsTheScanThatInsertsInPlace) {
+  // one byte of every character class, and the bounds between them
+  const std::string alphabet("\x00\xFF\x80 ./09:@AZ[_`az{~\x7F", 20);
+  std::string formula;
+  for (char a : alphabet)
+    for (char b : alphabet)
+      for (char c : alphabet)
+        for (std::size_t length = 1; length <= 3; ++length) {
+          formula = std::string{a, b, c}.substr(0, length);
+          SCOPED_TRACE(formula);
+          ASSERT_EQ(normalised(formula), rewritten_in_place(formula));
+        }
+}
+
 TEST(NormaliseFormula, NeverDoublesOrTrailsSpaces) {
   const std::string alphabet = "AZaz09.-_{}@`\x7F\x80\xFF";
   std::string formula;
