@@ -89,8 +89,8 @@ bool split_at_spaces(std::string_view text, std::vector<std::string_view>& words
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (words.size() == max_words) return false;
-    std::size_t end = text.find(' ', pos);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != ' ') ++end;  // words are short: no call per word
     words.push_back(text.substr(pos, end - pos));
     pos = end + 1;
   }

@@ -196,30 +196,32 @@ void append_fixed6(std::string& out, double x) {
 
 namespace {
 
-// The usual count, a few digits with or without a point and no exponent, converted directly:
-// with at most 15 digits the digits form an exact integer m and 10^k (k <= 15) is exact, so the
-// one rounding of m / 10^k gives the correctly rounded value, the same bits as strtod.
-bool convert_short_decimal(std::string_view number, double& value) {
-  if (number.size() > 16) return false;
-  const bool negative = number[0] == '-';
+// The usual count, a few digits with or without a point and no exponent, converted straight from
+// the word in one pass: with at most 15 digits they form an exact integer m and 10^k (k <= 15) is
+// exact, so the one rounding of m / 10^k gives the correctly rounded value, the same bits as
+// strtod. Anything else (more digits, an 'e' that may start an exponent, no digit) is left to the
+// general conversion.
+bool convert_short_decimal(std::string_view word, double& value) {
+  const bool signed_word = !word.empty() && is_sign(word[0]);
   std::uint64_t digits = 0;
   int decimals = -1, count = 0;
-  for (std::size_t i = negative ? 1 : 0; i < number.size(); ++i) {
-    const char c = number[i];
-    if (c == '.') {
+  std::size_t i = signed_word ? 1 : 0;
+  for (; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c == '.' && decimals < 0) {
       decimals = 0;
       continue;
     }
-    if (c < '0' || c > '9') return false;  // an exponent: leave it to the general conversion
+    if (c < '0' || c > '9') break;
+    if (++count > 15) return false;
     digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    ++count;
     if (decimals >= 0) ++decimals;
   }
-  if (count == 0 || count > 15) return false;
+  if (count == 0 || (i < word.size() && (word[i] == 'e' || word[i] == 'E'))) return false;
   static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   value = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
-  if (negative) value = -value;
+  if (signed_word && word[0] == '-') value = -value;
   return true;
 }
 
@@ -227,11 +229,12 @@ bool convert_short_decimal(std::string_view number, double& value) {
 
 CountParse parse_count(std::string_view word) {
   using Status = CountParse::Status;
+  double value = 0.0;
+  if (convert_short_decimal(word, value)) return {value, Status::ok};
   std::string_view number = word.substr(0, decimal_prefix_length(word));
   if (number.empty()) return {0.0, Status::not_a_number};
   if (number[0] == '+') number.remove_prefix(1);  // from_chars takes only '-'
-  double value = 0.0;
-  if (convert_short_decimal(number, value)) return {value, Status::ok};
+
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) return {0.0, Status::out_of_range};
   // Never for a prefix that passed the grammar; should a library refuse one, no value is better
