@@ -36,16 +36,6 @@ void append_numbers(std::string& out, const Parameters& p) {
   out.append(text, static_cast<std::size_t>(end - text));
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 bool write_store(int fd, const ResultsStore& store) {
   std::string header(kResultsHeader);
   header += kLineEnd;
@@ -75,9 +65,14 @@ void ResultsStore::append(const LineFields& fields, const Parameters& p) {
   ++rows;
 }
 
-void ResultsStore::clear() {
-  blocks.clear();
-  rows = 0;
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 namespace {

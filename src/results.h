@@ -27,8 +27,11 @@ struct ResultsStore {
   std::vector<std::string> blocks;
   std::size_t rows = 0;
   void append(const LineFields& fields, const Parameters& p);
-  void clear();
 };
+
+// Writes all of bytes to a file descriptor, going on after interruptions; false on an error
+// (errno says which).
+bool write_all(int fd, std::string_view bytes);
 
 // Writes the header and every stored row to kResultsFile, replacing it. On failure (the file
 // cannot be created or fully written) prints a message on stderr and returns false.

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "diagnostics.h"
+#include "results.h"
 
 namespace {
 
@@ -68,17 +69,10 @@ bool ResultsOutput::open_temporary(bool exists) {
 }
 
 bool ResultsOutput::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      warn(describe(target == "-" ? "(wyjscie standardowe)" : target, 0,
-                    std::string("nie udalo sie zapisac wynikow: ") + std::strerror(errno)));
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
+  if (write_all(fd, bytes)) return true;
+  warn(describe(target == "-" ? "(wyjscie standardowe)" : target, 0,
+                std::string("nie udalo sie zapisac wynikow: ") + std::strerror(errno)));
+  return false;
 }
 
 bool ResultsOutput::finish() {
