@@ -12,8 +12,9 @@ endfunction()
 byte_array(kBundledElements "${ELEMENTS}" elements)
 byte_array(kBundledEnthalpy "${ENTHALPY}" enthalpy)
 file(WRITE "${OUTPUT}.tmp" "// Generated from data/ by cmake/embed.cmake: the bundled data files.
-#include \"embedded_data.h\"
+#include \"bundled_data.h\"
 
+namespace hea {
 namespace {
 ${elements}${enthalpy}
 std::string_view view(const unsigned char* bytes, std::size_t size) {
@@ -23,5 +24,7 @@ std::string_view view(const unsigned char* bytes, std::size_t size) {
 
 std::string_view bundled_element_file() { return view(kBundledElements, kBundledElements_size); }
 std::string_view bundled_enthalpy_file() { return view(kBundledEnthalpy, kBundledEnthalpy_size); }
+
+}  // namespace hea
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,47 @@
+// The registry of output columns: name, unit, definition, help text and source of each. The
+// table header, the csv and jsonl keys, --help and the README's parameter table all come from it.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "hea/alloy_line.h"
+#include "hea/parameters.h"
+
+namespace hea {
+
+enum class ColumnKind { text, number };
+
+// Where a column's value comes from: a word of the list line, or one of the numbers of a row.
+enum class TextSlot { formula, condition, structure, source };
+inline constexpr int kNumberSlots = 7;  // the seven parameters, in Parameters' order
+
+struct Column {
+  std::string_view name;         // as in the table header: "VEC", "ENTALPIA"
+  ColumnKind kind;
+  int slot;                      // a TextSlot, or the index into a row's numbers
+  std::string_view unit;         // "" when dimensionless or text
+  std::string_view definition;   // the formula, in the README's notation
+  std::string_view description;  // one line of help text
+  std::string_view source;       // where the definition comes from
+};
+
+// Every column, in the order of the default table.
+std::span<const Column> column_registry();
+
+// The registry index of the column of that name (exact, case-sensitive), -1 when there is none.
+int find_column(std::string_view name);
+
+// The registry indexes of the eleven columns of the results table, in its order.
+std::vector<int> default_columns();
+
+// A row's numbers, indexed by Column::slot.
+using RowNumbers = std::array<double, kNumberSlots>;
+RowNumbers row_numbers(const Parameters& p);
+
+// The text of a text column.
+std::string_view text_value(const LineFields& fields, int slot);
+
+}  // namespace hea

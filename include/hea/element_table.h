@@ -1,0 +1,51 @@
+// The element property table: one record per element, looked up by symbol.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hea {
+
+inline constexpr int kElementRecords = 93;   // records read from an element file
+inline constexpr int kSearchedRecords = 92;  // records the lookup examines (the 93rd never)
+
+// What the seven parameters need of one element. A symbol that matches no record takes part
+// with this struct's zeros.
+struct ElementProperties {
+  std::int32_t atomic_number = 0;  // also the row and column in the enthalpy matrix
+  double radius = 0.0;             // any length unit, the same for all (only ratios matter)
+  double electronegativity = 0.0;  // Pauling
+  double vec = 0.0;                // valence electron concentration, electrons per atom
+  double melting_point = 0.0;      // K
+};
+
+struct ElementRecord {
+  std::string symbol;  // as written in the file, case kept
+  ElementProperties properties;
+};
+
+// The records in file order with an index by symbol. Immutable once built, so that any number of
+// threads may look symbols up at once.
+class ElementTable {
+ public:
+  ElementTable();  // no records: every lookup fails (the file could not be opened)
+  explicit ElementTable(std::vector<ElementRecord> records);
+
+  const std::vector<ElementRecord>& records() const { return records_; }
+  const ElementRecord& operator[](int k) const { return records_[static_cast<std::size_t>(k)]; }
+  int size() const { return static_cast<int>(records_.size()); }
+
+  // The record whose symbol equals sym exactly (case-sensitive), the last of several among the
+  // first kSearchedRecords; -1 when none matches. Constant time.
+  int find(std::string_view sym) const;
+
+ private:
+  std::vector<ElementRecord> records_;
+  // One- and two-byte symbols (every real one) through a flat table, others through a sorted list.
+  std::vector<std::int8_t> short_symbols_;
+  std::vector<std::pair<std::string, int>> long_symbols_;
+};
+
+}  // namespace hea

@@ -1,0 +1,50 @@
+// Alloy formulas: the rewrite into alternating symbols and counts, and the mole fractions.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hea {
+
+// Rewrites a formula such as 'Al0.5CoCrCuFeNi' into 'Al 0.5 Co 1 Cr 1 Cu 1 Fe 1 Ni 1': a symbol
+// with no count gets a count of one, and symbols and counts are separated by single spaces.
+// Works on character classes only, in one pass, in time linear in the formula's length.
+void normalise_formula(std::string_view formula, std::string& out);
+
+// Why a formula gives no numbers.
+enum class FormulaFault {
+  none,
+  count_not_a_number,   // a count word with no leading decimal number ('Fe' of '2 Fe 1')
+  count_out_of_range,   // a count beyond the range of a double (1e400, 400 digits)
+  missing_count,        // more symbols than counts ('1', 'AlCoCrFeNi_2')
+  too_many_components,  // more than kMaxComponents symbols
+};
+
+// The mixing enthalpy sums over all pairs in a fixed order, so its cost grows with the square of
+// the component count: a line of millions of symbols would take days. No real alloy comes near
+// this many components (there are 92 elements).
+inline constexpr std::size_t kMaxComponents = 1000;
+
+// The components of one alloy. The word views point into the normalised formula, which must
+// outlive them. Kept between alloys only to reuse the memory.
+struct Components {
+  std::vector<std::string_view> words;        // every word of the normalised formula
+  std::vector<std::string_view> symbols;      // words 0, 2, 4, ...
+  std::vector<std::string_view> count_words;  // words 1, 3, 5, ...
+  std::vector<double> counts;                 // the count words as numbers
+  double count_sum = 0.0;
+  std::vector<double> fractions;  // count / sum of counts, one per count
+  FormulaFault fault = FormulaFault::none;
+  std::string_view bad_word;  // the word at fault, if any
+
+  void clear();
+};
+
+// Splits the normalised formula at single spaces, converts the counts and divides each by their
+// sum (the sum taken in formula order). Returns false, with fault and bad_word set, when the
+// formula is malformed.
+bool split_components(std::string_view normalised, Components& c);
+
+}  // namespace hea

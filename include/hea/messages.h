@@ -1,0 +1,52 @@
+// The texts the user reads about doubtful input: data file issues, malformed formulas, unknown
+// and repeated symbols, elements without data. Polish, as the program's console texts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hea/evaluator.h"
+#include "hea/reference_data.h"
+#include "hea/warnings.h"
+
+namespace hea {
+
+// "file:line: message" (line 0 is left out).
+std::string describe(std::string_view file, std::size_t line, std::string_view message);
+
+// "file:line: wzor 'formula': message". Control bytes of the formula are shown as '?' and a long
+// formula is cut, so that one warning stays one readable line whatever the list holds.
+std::string describe(std::string_view file, std::size_t line, std::string_view formula,
+                     std::string_view message);
+
+// The text as shown in a warning: control bytes as '?', cut after max bytes with "...".
+std::string printable(std::string_view text, std::size_t max);
+
+// Where reading a data file went wrong, and what that means for the rest of it.
+std::string data_issue_text(const DataIssue& issue, std::string_view file_name);
+
+// Where a list line comes from.
+struct LinePlace {
+  std::string_view file;
+  std::size_t line;
+};
+
+// The record of an element with a property of 0 ("no data"), or an atomic number with no row in
+// the enthalpy matrix: worth a warning the first time it takes part in a run.
+bool record_is_doubtful(const ElementRecord& record);
+
+// Which records one worker has warned about already, so that it looks at each only once.
+struct RecordsNoted {
+  std::vector<bool> noted;
+};
+
+// Adds the warnings about one evaluated formula to notes, in the order the user reads them: each
+// doubtful record (once-per-run notes), then unknown symbols, then repeated ones; or the fault of
+// a malformed formula.
+void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
+                     const ElementTable& elements, const LinePlace& place, RecordsNoted& noted,
+                     Notes& notes);
+
+}  // namespace hea

@@ -1,0 +1,42 @@
+// Decimal text of numbers: the six-decimal fixed-point output and the conversion of count words.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace hea {
+
+// Room for the fixed text of any double: the 309 integer digits of DBL_MAX, a sign, the point and
+// six decimals, with a margin.
+inline constexpr std::size_t kFixed6MaxChars = 330;
+
+// Writes x with six decimals exactly as printf("%.6f") does in the C locale: rounded to nearest
+// from the exact binary value, exact ties to even, '-' for every negative value (also -0.0 and
+// negatives that round to zero). Differs only for the special values: every NaN is "nan", the
+// infinities are "inf" and "-inf". Writes no terminating NUL; out needs kFixed6MaxChars chars.
+// Returns the number of chars written.
+std::size_t format_fixed6(double x, char* out);
+
+// Appends the text of format_fixed6 to out.
+void append_fixed6(std::string& out, double x);
+
+// A count word converted to a number.
+struct CountParse {
+  enum class Status {
+    ok,
+    not_a_number,  // the word does not start with a decimal number
+    out_of_range,  // beyond the range of a double, or a nonzero number that underflows to zero
+  };
+  double value = 0.0;  // 0 unless status is ok
+  Status status = Status::not_a_number;
+};
+
+// Converts the longest leading decimal number of word as strtod does, to the same bits:
+// [+-] digits [. digits] [(e|E) [+-] digits], with at least one mantissa digit, and an exponent
+// taken only when it has a digit. The rest of the word is ignored ("2e3x" is 2000, "1e" is 1).
+// Unlike strtod it takes no white space, hexadecimal, infinity or NaN, and does not depend on the
+// locale. Never reads past the view; linear in its length.
+CountParse parse_count(std::string_view word);
+
+}  // namespace hea

@@ -1,0 +1,45 @@
+// The formats of a results table: tsv (the layout of "wyniki.txt"), csv and jsonl.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hea/alloy_line.h"
+#include "hea/columns.h"
+
+namespace hea {
+
+enum class OutputFormat { tsv, csv, jsonl };
+
+struct FormatInfo {
+  std::string_view name;  // as given to --format
+  OutputFormat format;
+  std::string_view description;
+};
+
+// Every format, the default first.
+std::span<const FormatInfo> output_formats();
+// The format of that name, or nullptr.
+const FormatInfo* find_format(std::string_view name);
+
+// Writes the header and rows of a table with the chosen columns (registry indexes, in order).
+// tsv: the header's names separated by tabs, each data field followed by a tab, CR LF. csv:
+// RFC 4180, CR LF, a field quoted when it holds a comma, a quote or a line break. jsonl: one
+// object per line with the column names as keys, numbers as JSON numbers (the same six decimals)
+// and null for nan and inf; bytes that are not UTF-8 become U+FFFD. Numbers everywhere as "%f"
+// writes them (nan, inf, -inf, -0.000000 in the text formats). Safe to share between threads.
+class TableWriter {
+ public:
+  TableWriter(OutputFormat format, std::vector<int> columns);
+
+  void append_header(std::string& out) const;  // nothing for jsonl
+  void append_row(std::string& out, const LineFields& fields, const RowNumbers& numbers) const;
+
+ private:
+  OutputFormat format_;
+  std::vector<int> columns_;
+};
+
+}  // namespace hea

@@ -1,0 +1,297 @@
+// The batch mode: data loading, the chunks of the list through the ordered pipeline, and the
+// results file that appears only when complete.
+#include "batch_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "diagnostics.h"
+#include "exit_status.h"
+#include "hea/evaluator.h"
+#include "hea/input_file.h"
+#include "hea/list_reader.h"
+#include "hea/messages.h"
+#include "hea/output_file.h"
+#include "hea/output_format.h"
+#include "hea/pipeline.h"
+#include "progress.h"
+#include "signals.h"
+#include "transcript.h"
+
+namespace hea {
+namespace {
+
+constexpr const char* kBundledElementsName = "(wbudowane) dane_metali.txt";
+constexpr const char* kBundledEnthalpyName = "(wbudowana) enthalpy_table.txt";
+
+// One chunk of the list on its way through the pipeline.
+struct Chunk {
+  ListChunk list;
+  std::string output;            // its rows in the chosen format
+  NoteLog log;                   // its console transcript and warnings
+  std::uint64_t rows = 0;
+  std::uint64_t bytes_read = 0;  // list bytes read up to the end of this chunk
+  bool strict_failure = false;   // under --strict: the rows stop at the line at fault
+};
+
+// ---- reference data ------------------------------------------------------------------------
+
+// The reference data of the run, from the files given or the bundled copies; nothing when a
+// file given cannot be opened (the message is printed).
+std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<DataIssue>& issues) {
+  std::ifstream elements_file, enthalpy_file;
+  for (const auto& [path, file] : {std::pair{&o.elements, &elements_file},
+                                   std::pair{&o.enthalpy, &enthalpy_file}}) {
+    if (!path->empty() && !open_input(*file, *path)) {
+      print_warning(describe(*path, 0, "nie udalo sie otworzyc pliku danych"));
+      return std::nullopt;
+    }
+  }
+  ReferenceData bundled = ReferenceData::bundled();
+  ReferenceData data;
+  data.elements = o.elements.empty() ? std::move(bundled.elements)
+                                     : read_element_table(elements_file, issues);
+  data.enthalpy = o.enthalpy.empty() ? bundled.enthalpy
+                                     : read_enthalpy_matrix(enthalpy_file, issues);
+  return data;
+}
+
+// The data of the run with its warnings printed; nothing, and the exit status set, when the run
+// cannot go on.
+std::optional<ReferenceData> load_reference_data(const BatchOptions& o, int& status) {
+  std::vector<DataIssue> issues;
+  std::optional<ReferenceData> data = read_data_files(o, issues);
+  if (!data) {
+    status = kExitFailure;
+    return std::nullopt;
+  }
+  for (const DataIssue& issue : issues) {
+    const bool elements = issue.file == DataIssue::File::elements;
+    print_warning(data_issue_text(issue, elements ? o.elements : o.enthalpy));
+  }
+  if (!issues.empty() && o.strict) {
+    print_warning("uszkodzony plik danych (--strict): brak wynikow");
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  return data;
+}
+
+// ---- the list -----------------------------------------------------------------------------
+
+int open_list(const std::string& path) {
+  if (path == "-") return STDIN_FILENO;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    print_warning(describe(path, 0, "to katalog, nie lista stopow"));
+    return -1;
+  }
+  if (fd < 0)
+    print_warning(describe(path, 0, std::string("nie udalo sie otworzyc listy stopow: ") +
+                                        std::strerror(errno)));
+  return fd;
+}
+
+// Closes the list at the end of the run (standard input stays open).
+struct ListFile {
+  int fd;
+  ~ListFile() {
+    if (fd > STDIN_FILENO) ::close(fd);
+  }
+};
+
+std::uint64_t list_size(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size)
+                                                        : 0;
+}
+
+// ---- one chunk -----------------------------------------------------------------------------
+
+// What one worker thread keeps from chunk to chunk.
+struct Worker {
+  explicit Worker(const ReferenceData& data) : evaluator(data) {}
+  Evaluator evaluator;
+  RecordsNoted noted;
+  Notes notes;
+};
+
+struct ChunkWork {
+  const BatchOptions& options;
+  const TableWriter& writer;
+  std::string_view list_name;
+  std::vector<std::unique_ptr<Worker>>& workers;
+
+  static bool breaks_strict_rule(const AlloyEvaluation& alloy) {
+    return alloy.malformed() || !alloy.unknown.empty();
+  }
+
+  void operator()(Chunk& c, unsigned worker_index) const {
+    Worker& w = *workers[worker_index];
+    c.output.clear();
+    c.log.clear();
+    c.rows = 0;
+    c.strict_failure = false;
+    for_each_line(c.list, [&](std::string_view line, std::size_t number) {
+      if (c.strict_failure) return;
+      const LineFields fields = split_line(line);
+      const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
+      const LinePlace place{list_name, number};
+      add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted, w.notes);
+      if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
+      if (options.strict && breaks_strict_rule(alloy)) {
+        w.notes.add(describe(list_name, number, "blad (--strict): brak wynikow"));
+        c.strict_failure = true;
+      } else {
+        writer.append_row(c.output, fields, row_numbers(alloy.parameters));
+        ++c.rows;
+      }
+      c.log.add(w.notes);
+    });
+  }
+};
+
+// ---- the writer ----------------------------------------------------------------------------
+
+struct ChunkWriter {
+  OutputFile& out;
+  Progress& progress;
+  OnceFilter& once;
+  std::uint64_t rows = 0;
+  int status = kExitOk;
+
+  // Writes one chunk's warnings and rows; false when the run must stop.
+  bool operator()(const Chunk& c) {
+    if (!c.log.empty()) {
+      progress.clear();
+      print_log(c.log, once);
+    }
+    if (c.strict_failure) {
+      status = kExitUsage;
+      return false;
+    }
+    if (!write(c.output)) return false;
+    rows += c.rows;
+    progress.update(rows, c.bytes_read);
+    return true;
+  }
+
+  bool write(std::string_view bytes) {
+    if (out.write(bytes)) return true;
+    print_warning(describe(out.to_standard_output() ? "(wyjscie standardowe)" : out.target(), 0,
+                           std::string("nie udalo sie zapisac wynikow: ") +
+                               std::strerror(out.error_number())));
+    status = kExitFailure;
+    return false;
+  }
+};
+
+// Chunks small enough that the whole ring stays within a few tens of megabytes.
+std::size_t chunk_bytes(unsigned jobs) {
+  constexpr std::size_t kRingBudget = 16u << 20;
+  const std::size_t per_chunk = kRingBudget / (3 * (2 * jobs + 2));
+  return std::clamp<std::size_t>(per_chunk, 64u << 10, 1u << 20);
+}
+
+// ---- the output file -----------------------------------------------------------------------
+
+bool open_output(OutputFile& out, const std::string& path) {
+  if (out.open(path)) {
+    if (out.temporary().empty() || remove_on_end_signal(out.temporary())) return true;
+    out.abandon();
+    errno = ENAMETOOLONG;
+    print_warning(describe(path, 0, std::string("nie udalo sie utworzyc pliku wynikow: ") +
+                                        std::strerror(errno)));
+    return false;
+  }
+  const std::string reason = std::strerror(out.error_number());
+  switch (out.error()) {
+    case OutputFile::Error::is_directory:
+      print_warning(describe(path, 0, "to katalog; wyniki nie moga go zastapic"));
+      break;
+    case OutputFile::Error::temporary_failed:
+      print_warning(describe(out.target(), 0, "nie udalo sie utworzyc pliku wynikow: " + reason));
+      break;
+    default:
+      print_warning(describe(path, 0, "nie udalo sie otworzyc wyjscia: " + reason));
+  }
+  return false;
+}
+
+bool finish_output(OutputFile& out) {
+  const bool done = out.finish();
+  release_temporary_file();
+  if (!done)
+    print_warning(describe(out.target(), 0, std::string("nie udalo sie zapisac pliku wynikow: ") +
+                                                std::strerror(out.error_number())));
+  return done;
+}
+
+void abandon_output(OutputFile& out) {
+  out.abandon();
+  release_temporary_file();
+}
+
+// ---- the run --------------------------------------------------------------------------------
+
+int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list,
+                OutputFile& out) {
+  const std::string list_name = o.list == "-" ? "(wejscie standardowe)" : o.list;
+  ListReader reader{list.fd, chunk_bytes(o.jobs)};
+  Progress progress;
+  progress.enabled = !o.echo && isatty(STDERR_FILENO) == 1;
+  progress.total_bytes = list_size(list.fd);
+  OnceFilter once;
+  ChunkWriter writer{out, progress, once};
+  const TableWriter table(o.format, default_columns());
+  std::string header;
+  table.append_header(header);
+  if (!writer.write(header)) return writer.status;
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (unsigned k = 0; k < o.jobs; ++k) workers.push_back(std::make_unique<Worker>(data));
+  const auto read = [&](Chunk& c) {
+    const bool more = reader.next(c.list);
+    c.bytes_read = reader.bytes_read;
+    return more;
+  };
+  run_ordered_pipeline<Chunk>(o.jobs, 2 * o.jobs + 2, read,
+                              ChunkWork{o, table, list_name, workers}, writer);
+  progress.clear();
+  if (writer.status == kExitOk && reader.error != 0) {
+    print_warning(describe(list_name, 0, std::string("blad odczytu: ") +
+                                             std::strerror(reader.error)));
+    return kExitFailure;
+  }
+  return writer.status;
+}
+
+}  // namespace
+
+int run_batch(const BatchOptions& o) {
+  ignore_file_size_signal();
+  int status = kExitOk;
+  const std::optional<ReferenceData> data = load_reference_data(o, status);
+  if (!data) return status;
+  ListFile list{open_list(o.list)};
+  if (list.fd < 0) return kExitFailure;
+  OutputFile out;
+  if (!open_output(out, o.output)) return kExitFailure;
+  status = stream_list(o, *data, list, out);
+  if (status != kExitOk) abandon_output(out);
+  else if (!finish_output(out)) status = kExitFailure;
+  return status;
+}
+
+}  // namespace hea

@@ -1,0 +1,13 @@
+// hea-params: the empirical design parameters of multi-component alloys, from a list of formulas
+// to a results table. With no arguments, the interactive run in the working directory; with
+// arguments, the batch mode.
+#include "batch_run.h"
+#include "interactive_run.h"
+#include "options.h"
+
+int main(int argc, char** argv) {
+  if (argc <= 1) return hea::run_interactive();
+  int exit_status = 0;
+  const auto options = hea::parse_options(argc, argv, exit_status);
+  return options ? hea::run_batch(*options) : exit_status;
+}

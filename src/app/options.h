@@ -1,0 +1,31 @@
+// The command line of the batch mode: what the options mean and how they are read.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "hea/output_format.h"
+
+namespace hea {
+
+struct BatchOptions {
+  std::string list = "-";    // alloy list; "-" is standard input
+  std::string output = "-";  // results table; "-" is standard output
+  std::string elements;      // element table file; empty: the bundled one
+  std::string enthalpy;      // enthalpy matrix file; empty: the bundled one
+  OutputFormat format = OutputFormat::tsv;
+  unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
+  bool echo = false;         // the interactive console transcript on stderr
+  bool strict = false;       // unknown symbols, malformed formulas, damaged data: an error
+};
+
+// Reads the options. Returns the options to run with, or sets exit_status and returns nothing
+// when the run ends here (after --help or --version: 0; after a wrong use: kExitUsage, with a
+// one-line message and a hint on stderr).
+std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status);
+
+// Worker threads when -j is not given, for a machine of that many usable cores: all but one,
+// which the reader and writer threads (mostly waiting on I/O) share; every core up to two.
+unsigned default_jobs(unsigned cores);
+
+}  // namespace hea

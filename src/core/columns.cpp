@@ -1,0 +1,65 @@
+// The registry of output columns.
+#include "hea/columns.h"
+
+namespace hea {
+namespace {
+
+constexpr const char* kPlainMeans = "the plain mean of the n values, not fraction-weighted";
+
+constexpr Column kColumns[] = {
+    {"WZOR", ColumnKind::text, static_cast<int>(TextSlot::formula), "", "",
+     "the alloy formula as written in the list", ""},
+    {"VEC", ColumnKind::number, 0, "e/atom", "Σ c_i VEC_i", "valence electron concentration",
+     "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
+    {"DELTA", ColumnKind::number, 1, "%", "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = (Σ r_i) / n",
+     "atomic size mismatch (r̄: the plain mean of the radii)", kPlainMeans},
+    {"CHI", ColumnKind::number, 2, "", "√(Σ c_i (χ_i − χ̄)²), χ̄ = (Σ χ_i) / n",
+     "electronegativity difference, Pauling units (χ̄: the plain mean)", kPlainMeans},
+    {"ENTROPIA", ColumnKind::number, 3, "J/(mol·K)", "−R Σ c_i ln c_i, R = 8.3144598 J/(mol·K)",
+     "ideal mixing entropy", "Yeh et al., Adv. Eng. Mater. 6 (2004) 299"},
+    {"T_TOPNIENIA", ColumnKind::number, 4, "K", "Σ c_i Tm_i", "mean melting temperature",
+     "rule of mixtures"},
+    {"ENTALPIA", ColumnKind::number, 5, "kJ/mol", "4 Σ_{i<j} c_i c_j H[Z_i][Z_j]",
+     "mixing enthalpy (H: the pair matrix, earlier component's row)",
+     "Takeuchi & Inoue, Mater. Trans. 46 (2005) 2817"},
+    {"OMEGA", ColumnKind::number, 6, "", "Tm · ΔS / (|ΔH| · 1000)", "Omega parameter",
+     "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233"},
+    {"WARUNKI_PRZETWARZANIA", ColumnKind::text, static_cast<int>(TextSlot::condition), "", "",
+     "processing condition, the list's second word", ""},
+    {"STRUKTURA", ColumnKind::text, static_cast<int>(TextSlot::structure), "", "",
+     "structure, the list's third word", ""},
+    {"ZRODLO", ColumnKind::text, static_cast<int>(TextSlot::source), "", "",
+     "source reference, the list's fourth word", ""},
+};
+
+}  // namespace
+
+std::span<const Column> column_registry() { return kColumns; }
+
+int find_column(std::string_view name) {
+  for (std::size_t k = 0; k < std::size(kColumns); ++k)
+    if (kColumns[k].name == name) return static_cast<int>(k);
+  return -1;
+}
+
+std::vector<int> default_columns() {
+  std::vector<int> columns;
+  for (std::size_t k = 0; k < std::size(kColumns); ++k) columns.push_back(static_cast<int>(k));
+  return columns;
+}
+
+RowNumbers row_numbers(const Parameters& p) {
+  return {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega};
+}
+
+std::string_view text_value(const LineFields& fields, int slot) {
+  switch (static_cast<TextSlot>(slot)) {
+    case TextSlot::formula: return fields.formula;
+    case TextSlot::condition: return fields.condition;
+    case TextSlot::structure: return fields.structure;
+    case TextSlot::source: return fields.source;
+  }
+  return {};
+}
+
+}  // namespace hea

@@ -1,0 +1,169 @@
+// Alloy formulas: the six-rule rewrite, the split at spaces and the mole fractions.
+#include "hea/formula.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "hea/number_text.h"
+
+namespace hea {
+namespace {
+
+// Character classes on signed byte values: bytes 0x80 to 0xFF are negative and fall below every
+// bound, so they count as "at most '9'" and as nothing else.
+constexpr bool above_at(signed char x) { return x > 0x40; }
+constexpr bool above_backtick(signed char x) { return x > 0x60; }
+constexpr bool at_most_9(signed char x) { return x <= 0x39; }
+constexpr bool digit(signed char x) { return x > 0x2F && x <= 0x39; }
+constexpr bool capital(signed char x) { return x > 0x40 && x <= 0x5A; }
+constexpr bool small(signed char x) { return x > 0x60 && x <= 0x7A; }
+
+// What the rewrite puts after the character cur, given the character after it. The text put in
+// (' ' and '1' followed by a space or the end) never fires a rule itself, so deciding on the
+// original neighbours alone gives the same result as rescanning the grown string.
+constexpr std::string_view insertion(signed char cur, signed char next, bool at_end) {
+  if (at_end) return above_at(cur) ? " 1" : "";  // later rules need a next character
+  if (above_backtick(cur) && at_most_9(next)) return " ";
+  if (digit(cur) && above_at(next)) return " ";
+  if (capital(cur) && capital(next)) return " 1 ";
+  if (small(cur) && capital(next)) return " 1 ";
+  if (capital(cur) && digit(next)) return " ";
+  return "";
+}
+
+// The rules look at bytes only through the six classes above, and these seven bytes stand for
+// every combination of them (from '.', "at most '9'" only, to 'a', small and above both bounds).
+constexpr signed char kClassSamples[] = {'.', ':', '0', 'A', '[', 'a', '{'};
+constexpr int kClasses = 7;
+constexpr int kEnd = kClasses;  // the "next" of the last character
+
+constexpr int class_of(signed char x) {
+  for (int k = kClasses - 1; k > 0; --k) {
+    const signed char s = kClassSamples[k];
+    if (above_at(x) == above_at(s) && above_backtick(x) == above_backtick(s) &&
+        at_most_9(x) == at_most_9(s) && digit(x) == digit(s) && capital(x) == capital(s) &&
+        small(x) == small(s))
+      return k;
+  }
+  return 0;
+}
+
+// The class of every byte, and the insertion for every pair of classes, worked out once from the
+// rules themselves.
+struct Insertion {
+  char text[4];  // copied whole, so that the copy has a fixed size
+  std::uint8_t size;
+};
+
+struct RewriteTables {
+  std::array<std::uint8_t, 256> byte_class{};
+  std::array<std::array<Insertion, kClasses + 1>, kClasses> put{};
+};
+
+constexpr Insertion fixed(std::string_view text) {
+  Insertion put{{' ', ' ', ' ', ' '}, static_cast<std::uint8_t>(text.size())};
+  for (std::size_t k = 0; k < text.size(); ++k) put.text[k] = text[k];
+  return put;
+}
+
+constexpr RewriteTables make_tables() {
+  RewriteTables t;
+  for (int b = 0; b < 256; ++b)
+    t.byte_class[b] = static_cast<std::uint8_t>(class_of(static_cast<signed char>(b)));
+  for (int cur = 0; cur < kClasses; ++cur) {
+    for (int next = 0; next < kClasses; ++next)
+      t.put[cur][next] = fixed(insertion(kClassSamples[cur], kClassSamples[next], false));
+    t.put[cur][kEnd] = fixed(insertion(kClassSamples[cur], 0, true));
+  }
+  return t;
+}
+
+constexpr RewriteTables kRewrite = make_tables();
+
+// Words ending at the next single space; a trailing space ends the last word, no empty word
+// after it (as reading words with a space delimiter does). False, and the split stopped, as soon
+// as there are more than max_words: a huge formula costs no memory.
+bool split_at_spaces(std::string_view text, std::vector<std::string_view>& words,
+                     std::size_t max_words) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (words.size() == max_words) return false;
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != ' ') ++end;  // words are short: no call per word
+    words.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+void normalise_formula(std::string_view formula, std::string& out) {
+  out.resize(formula.size() * 4 + 4);  // each character gains at most three, copied as four
+  char* write = out.data();
+  const auto class_at = [&](std::size_t i) {
+    return kRewrite.byte_class[static_cast<unsigned char>(formula[i])];
+  };
+  for (std::size_t i = 0; i < formula.size(); ++i) {
+    const int next = i + 1 == formula.size() ? kEnd : class_at(i + 1);
+    *write++ = formula[i];
+    const Insertion& put = kRewrite.put[class_at(i)][next];
+    std::memcpy(write, put.text, sizeof put.text);
+    write += put.size;
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+void Components::clear() {
+  words.clear();
+  symbols.clear();
+  count_words.clear();
+  counts.clear();
+  count_sum = 0.0;
+  fractions.clear();
+  fault = FormulaFault::none;
+  bad_word = {};
+}
+
+namespace {
+
+bool convert_counts(Components& c) {
+  for (std::string_view word : c.count_words) {
+    const CountParse count = parse_count(word);
+    if (count.status != CountParse::Status::ok) {
+      c.fault = count.status == CountParse::Status::out_of_range
+                    ? FormulaFault::count_out_of_range
+                    : FormulaFault::count_not_a_number;
+      c.bad_word = word;
+      return false;
+    }
+    c.counts.push_back(count.value);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool split_components(std::string_view normalised, Components& c) {
+  c.clear();
+  auto& words = c.words;
+  if (!split_at_spaces(normalised, words, 2 * kMaxComponents)) {
+    c.fault = FormulaFault::too_many_components;
+    words.clear();
+    return false;
+  }
+  for (std::size_t k = 0; k < words.size(); ++k)
+    (k % 2 == 0 ? c.symbols : c.count_words).push_back(words[k]);
+  if (!convert_counts(c)) return false;
+  if (c.symbols.size() > c.count_words.size()) {
+    c.fault = FormulaFault::missing_count;
+    c.bad_word = c.symbols.back();
+    return false;
+  }
+  for (double count : c.counts) c.count_sum += count;
+  for (double count : c.counts) c.fractions.push_back(count / c.count_sum);
+  return true;
+}
+
+}  // namespace hea

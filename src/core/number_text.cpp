@@ -1,0 +1,248 @@
+// Decimal text of numbers: the six-decimal fixed-point output and the conversion of count words.
+#include "hea/number_text.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+namespace hea {
+
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+constexpr std::uint32_t kMicros = 1'000'000;
+
+// The value mantissa * 2^exponent of a finite double, without its sign.
+struct Binary {
+  std::uint64_t mantissa;
+  int exponent;
+};
+
+// A magnitude rounded to six decimals: integer + micros / 10^6, micros < 10^6.
+struct Fixed6 {
+  std::uint64_t integer;
+  std::uint32_t micros;
+};
+
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+constexpr auto kPowersOf10 = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// Only for finite doubles: the exponent field 0x7FF is not told apart.
+Binary decompose(std::uint64_t bits) {
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};  // zero or denormal
+  return {fraction | std::uint64_t{1} << 52, biased - 1075};
+}
+
+// Rounds to nearest, ties to even, given where the part below one micro lies against one half. A
+// carry up to a whole million goes into the integer.
+void round_micros(Fixed6& r, bool above_half, bool at_half) {
+  if (above_half || (at_half && (r.micros & 1) != 0)) ++r.micros;
+  if (r.micros == kMicros) r = {r.integer + 1, 0};
+}
+
+// For shifts of 1 to 64, the usual magnitudes. The fraction bits, left-aligned in 64 bits, are
+// exact, and times 10^6 their high word is the micros and their low word the rest.
+Fixed6 micros_of_wide_fraction(std::uint64_t mantissa, int shift) {
+  const std::uint64_t fraction = mantissa << (64 - shift);
+  const u128 scaled = u128{fraction} * kMicros;
+  const auto rest = static_cast<std::uint64_t>(scaled);
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  Fixed6 r = {shift == 64 ? 0 : mantissa >> shift, static_cast<std::uint32_t>(scaled >> 64)};
+  round_micros(r, rest > half, rest == half);
+  return r;
+}
+
+// For shifts above 64, values below 2^-11. The mantissa times 10^6 is below 2^73, so it fits in
+// 128 bits, and from a shift of 74 on it is below half a micro and rounds to 0.
+Fixed6 micros_of_narrow_fraction(std::uint64_t mantissa, int shift) {
+  if (shift >= 74) return {0, 0};
+  const u128 scaled = u128{mantissa} * kMicros;
+  const u128 rest = scaled & ((u128{1} << shift) - 1);
+  const u128 half = u128{1} << (shift - 1);
+  Fixed6 r = {0, static_cast<std::uint32_t>(scaled >> shift)};
+  round_micros(r, rest > half, rest == half);
+  return r;
+}
+
+// Rounds mantissa * 2^exponent to six decimals; false when the integer part needs more than
+// 64 bits.
+bool round_to_micros(Binary b, Fixed6& r) {
+  if (b.exponent >= 0) {
+    if (static_cast<int>(std::bit_width(b.mantissa)) + b.exponent > 64) return false;
+    r = {b.mantissa << b.exponent, 0};
+  } else if (b.exponent >= -64) {
+    r = micros_of_wide_fraction(b.mantissa, -b.exponent);
+  } else {
+    r = micros_of_narrow_fraction(b.mantissa, -b.exponent);
+  }
+  return true;
+}
+
+// v < 100.
+void write_pair(char* out, std::uint64_t v) { std::memcpy(out, &kDigitPairs[2 * v], 2); }
+
+unsigned decimal_length(std::uint64_t v) {
+  // bit_width * log10(2) is the length or one less; v | 1 gives 0 its one digit.
+  const std::uint64_t w = v | 1;
+  const unsigned guess = static_cast<unsigned>(std::bit_width(w)) * 1233 >> 12;
+  return guess + (w >= kPowersOf10[guess] ? 1 : 0);
+}
+
+char* write_integer(std::uint64_t v, char* out) {
+  char* const end = out + decimal_length(v);
+  char* p = end;
+  while (v >= 100) {
+    p -= 2;
+    write_pair(p, v % 100);
+    v /= 100;
+  }
+  if (v >= 10)
+    write_pair(p - 2, v);
+  else
+    p[-1] = static_cast<char>('0' + v);
+  return end;
+}
+
+char* write_point_and_micros(std::uint32_t micros, char* out) {
+  out[0] = '.';
+  write_pair(out + 1, micros / 10000);
+  write_pair(out + 3, micros / 100 % 100);
+  write_pair(out + 5, micros % 100);
+  return out + 7;
+}
+
+std::size_t write_word(std::string_view word, char* out) {
+  std::memcpy(out, word.data(), word.size());
+  return word.size();
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+std::size_t skip_digits(std::string_view w, std::size_t i) {
+  while (i < w.size() && is_digit(w[i])) ++i;
+  return i;
+}
+
+// The length of an exponent part starting at i, 0 when there is none with a digit.
+std::size_t exponent_length(std::string_view w, std::size_t i) {
+  if (i >= w.size() || (w[i] != 'e' && w[i] != 'E')) return 0;
+  std::size_t j = i + 1;
+  if (j < w.size() && is_sign(w[j])) ++j;
+  const std::size_t end = skip_digits(w, j);
+  return end == j ? 0 : end - i;
+}
+
+// The length of the longest leading decimal number of w, 0 when there is none.
+std::size_t decimal_prefix_length(std::string_view w) {
+  std::size_t i = (!w.empty() && is_sign(w[0])) ? 1 : 0;
+  const std::size_t integer_begin = i;
+  i = skip_digits(w, i);
+  std::size_t digits = i - integer_begin;
+  if (i < w.size() && w[i] == '.') {
+    const std::size_t fraction_begin = ++i;
+    i = skip_digits(w, i);
+    digits += i - fraction_begin;
+  }
+  if (digits == 0) return 0;
+  return i + exponent_length(w, i);
+}
+
+}  // namespace
+
+std::size_t format_fixed6(double x, char* out) {
+  if (std::isnan(x)) return write_word("nan", out);
+  if (std::isinf(x)) return write_word(x < 0 ? "-inf" : "inf", out);
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  Fixed6 r;
+  if (!round_to_micros(decompose(bits), r)) {
+    // Integer parts of 2^64 and more: rare, so left to the exact general conversion.
+    return static_cast<std::size_t>(
+        std::to_chars(out, out + kFixed6MaxChars, x, std::chars_format::fixed, 6).ptr - out);
+  }
+  char* p = out;
+  if ((bits >> 63) != 0) *p++ = '-';
+  p = write_integer(r.integer, p);
+  p = write_point_and_micros(r.micros, p);
+  return static_cast<std::size_t>(p - out);
+}
+
+void append_fixed6(std::string& out, double x) {
+  char text[kFixed6MaxChars];
+  out.append(text, format_fixed6(x, text));
+}
+
+namespace {
+
+// The usual count, a few digits with or without a point and no exponent, converted straight from
+// the word in one pass: with at most 15 digits they form an exact integer m and 10^k (k <= 15) is
+// exact, so the one rounding of m / 10^k gives the correctly rounded value, the same bits as
+// strtod. Anything else (more digits, an 'e' that may start an exponent, no digit) is left to the
+// general conversion.
+bool convert_short_decimal(std::string_view word, double& value) {
+  const bool signed_word = !word.empty() && is_sign(word[0]);
+  std::uint64_t digits = 0;
+  int decimals = -1, count = 0;
+  std::size_t i = signed_word ? 1 : 0;
+  for (; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (++count > 15) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  if (count == 0 || (i < word.size() && (word[i] == 'e' || word[i] == 'E'))) return false;
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  value = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+  if (signed_word && word[0] == '-') value = -value;
+  return true;
+}
+
+}  // namespace
+
+CountParse parse_count(std::string_view word) {
+  using Status = CountParse::Status;
+  double value = 0.0;
+  if (convert_short_decimal(word, value)) return {value, Status::ok};
+  std::string_view number = word.substr(0, decimal_prefix_length(word));
+  if (number.empty()) return {0.0, Status::not_a_number};
+  if (number[0] == '+') number.remove_prefix(1);  // from_chars takes only '-'
+
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return {0.0, Status::out_of_range};
+  // Never for a prefix that passed the grammar; should a library refuse one, no value is better
+  // than a wrong one.
+  if (result.ec != std::errc{}) return {0.0, Status::not_a_number};
+  return {value, Status::ok};
+}
+
+}  // namespace hea

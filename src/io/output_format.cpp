@@ -1,0 +1,155 @@
+// The formats of a results table.
+#include "hea/output_format.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "hea/number_text.h"
+
+namespace hea {
+namespace {
+
+constexpr FormatInfo kFormats[] = {
+    {"tsv", OutputFormat::tsv, "tab-separated, exactly the layout of wyniki.txt"},
+    {"csv", OutputFormat::csv, "comma-separated, RFC 4180"},
+    {"jsonl", OutputFormat::jsonl, "one JSON object per alloy"},
+};
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Gathers a row in a stack buffer and appends it to the output in one piece, so that the hot path
+// costs one append per row; a field too long for the buffer goes straight through.
+class RowText {
+ public:
+  explicit RowText(std::string& out) : out_(out) {}
+  ~RowText() { flush(); }
+  void add(std::string_view text) {
+    if (text.size() > sizeof buffer_ - used_) {
+      flush();
+      if (text.size() > sizeof buffer_) return (void)out_.append(text);
+    }
+    std::memcpy(buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void add(char c) { add(std::string_view(&c, 1)); }
+  void add_fixed6(double x) {
+    if (kFixed6MaxChars > sizeof buffer_ - used_) flush();
+    used_ += format_fixed6(x, buffer_ + used_);
+  }
+
+ private:
+  void flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+  std::string& out_;
+  char buffer_[2048];
+  std::size_t used_ = 0;
+};
+
+void add_csv_field(RowText& row, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return row.add(text);
+  row.add('"');
+  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+    row.add(text.substr(0, quote + 1));
+    row.add('"');
+    text.remove_prefix(quote + 1);
+  }
+  row.add(text);
+  row.add('"');
+}
+
+// Length of the valid UTF-8 sequence at the start of s, or 0 when it is not one.
+std::size_t utf8_sequence(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(0);
+  std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (n == 0 || s.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((b(i) & 0xC0) != 0x80) return 0;
+  if (n == 3 && ((lead == 0xE0 && b(1) < 0xA0) || (lead == 0xED && b(1) > 0x9F))) return 0;
+  if (n == 4 && ((lead == 0xF0 && b(1) < 0x90) || (lead == 0xF4 && b(1) > 0x8F))) return 0;
+  return n;
+}
+
+void add_json_char(RowText& row, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  if (c == '"' || c == '\\') {
+    row.add('\\');
+    row.add(static_cast<char>(c));
+  } else if (c < 0x20 || c == 0x7F) {
+    const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+    row.add(std::string_view(escape, sizeof escape));
+  } else {
+    row.add(static_cast<char>(c));
+  }
+}
+
+void add_json_string(RowText& row, std::string_view text) {
+  row.add('"');
+  while (!text.empty()) {
+    const std::size_t n = utf8_sequence(text);
+    if (n == 1) add_json_char(row, static_cast<unsigned char>(text[0]));
+    else if (n > 1) row.add(text.substr(0, n));
+    else row.add("\\ufffd");
+    text.remove_prefix(n == 0 ? 1 : n);
+  }
+  row.add('"');
+}
+
+}  // namespace
+
+std::span<const FormatInfo> output_formats() { return kFormats; }
+
+const FormatInfo* find_format(std::string_view name) {
+  for (const FormatInfo& f : kFormats)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+TableWriter::TableWriter(OutputFormat format, std::vector<int> columns)
+    : format_(format), columns_(std::move(columns)) {}
+
+void TableWriter::append_header(std::string& out) const {
+  if (format_ == OutputFormat::jsonl) return;
+  const char separator = format_ == OutputFormat::tsv ? '\t' : ',';
+  for (std::size_t k = 0; k < columns_.size(); ++k) {
+    if (k > 0) out.push_back(separator);
+    out.append(column_registry()[static_cast<std::size_t>(columns_[k])].name);
+  }
+  out.append(kLineEnd);
+}
+
+void TableWriter::append_row(std::string& out, const LineFields& fields,
+                             const RowNumbers& numbers) const {
+  RowText row(out);
+  for (std::size_t k = 0; k < columns_.size(); ++k) {
+    const Column& column = column_registry()[static_cast<std::size_t>(columns_[k])];
+    const bool number = column.kind == ColumnKind::number;
+    const double x = number ? numbers[static_cast<std::size_t>(column.slot)] : 0.0;
+    const std::string_view text = number ? std::string_view() : text_value(fields, column.slot);
+    switch (format_) {
+      case OutputFormat::tsv:
+        number ? row.add_fixed6(x) : row.add(text);
+        row.add('\t');
+        break;
+      case OutputFormat::csv:
+        if (k > 0) row.add(',');
+        number ? row.add_fixed6(x) : add_csv_field(row, text);
+        break;
+      case OutputFormat::jsonl:
+        row.add(k == 0 ? "{\"" : ",\"");
+        row.add(column.name);
+        row.add("\":");
+        if (!number) add_json_string(row, text);
+        else if (std::isfinite(x)) row.add_fixed6(x);
+        else row.add("null");
+        break;
+    }
+  }
+  row.add(format_ == OutputFormat::jsonl ? std::string_view("}\n") : kLineEnd);
+}
+
+}  // namespace hea

@@ -1,0 +1,49 @@
+// The rows of the interactive run, and writing bytes to a file.
+#include "hea/results_store.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace hea {
+namespace {
+
+constexpr std::size_t kBlockBytes = 1 << 20;
+
+}  // namespace
+
+ResultsStore::ResultsStore() : writer_(OutputFormat::tsv, default_columns()) {}
+
+void ResultsStore::append(const LineFields& fields, const Parameters& p) {
+  if (blocks_.empty() || blocks_.back().size() >= kBlockBytes) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(kBlockBytes + 4096);
+  }
+  writer_.append_row(blocks_.back(), fields, row_numbers(p));
+  ++rows_;
+}
+
+std::string ResultsStore::header() const {
+  std::string text;
+  writer_.append_header(text);
+  return text;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool write_store(int fd, const ResultsStore& store) {
+  if (!write_all(fd, store.header())) return false;
+  for (const std::string& block : store.blocks())
+    if (!write_all(fd, block)) return false;
+  return true;
+}
+
+}  // namespace hea
