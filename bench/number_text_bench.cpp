@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "number_text.h"
+#include "hea/number_text.h"
 
+namespace hea {
 namespace {
 
 // The seven numbers of one alloy's row, as they typically come out.
@@ -89,5 +90,6 @@ void BM_strtod(benchmark::State& state) {
 BENCHMARK(BM_strtod);
 
 }  // namespace
+}  // namespace hea
 
 BENCHMARK_MAIN();

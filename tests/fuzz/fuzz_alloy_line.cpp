@@ -1,5 +1,5 @@
-// libFuzzer target: one alloy list line into its results row (split_line, evaluate_alloy,
-// append_tsv_row) against a small realistic element table and enthalpy matrix.
+// libFuzzer target: one alloy list line into its results row and warnings (split_line, the
+// evaluator, the tsv row) against a small realistic element table and enthalpy matrix.
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -12,15 +12,16 @@
 #include <string>
 #include <string_view>
 
-#include "alloy.h"
-#include "elements.h"
-#include "enthalpy.h"
 #include "fuzz_checks.h"
+#include "hea/alloy_line.h"
+#include "hea/evaluator.h"
+#include "hea/messages.h"
+#include "hea/number_text.h"
+#include "hea/output_format.h"
 #include "metal_fixture.h"
-#include "number_text.h"
-#include "results.h"
 
 using fuzz_checks::expect;
+using namespace hea;
 
 namespace {
 
@@ -29,8 +30,17 @@ namespace {
 constexpr const char* kOddRecords =
     "He 2 0 0 2 0.95\nU 92 1.56 1.38 6 1405\nXx -5 1.3 1.7 5 1500\nUue 119 2.1 1.1 1 300\n";
 
-// Reused across inputs, as the list pass reuses it across lines.
-AlloyWork reused_work;
+ReferenceData make_data() {
+  std::istringstream elements(metal_fixture::element_file(kOddRecords));
+  std::istringstream matrix(metal_fixture::enthalpy_file());
+  std::vector<DataIssue> ignored;
+  return ReferenceData::read(elements, matrix, ignored);
+}
+
+// Reused across inputs, as a worker reuses them across lines.
+const ReferenceData fixture = make_data();
+Evaluator reused(fixture);
+RecordsNoted reused_noted;
 
 bool is_number_text(std::string_view s) {
   if (s == "nan" || s == "inf" || s == "-inf") return true;
@@ -42,10 +52,13 @@ bool is_number_text(std::string_view s) {
   return true;
 }
 
-std::string row_of(const LineFields& fields, AlloyWork& work, Notes& notes, Parameters& p) {
-  p = evaluate_alloy(fields.surowa_linijka, work, {"lista.txt", 1}, notes);
+std::string row_of(const LineFields& fields, Evaluator& evaluator, RecordsNoted& noted,
+                   Notes& notes) {
+  const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
+  add_alloy_notes(alloy, fields.formula, fixture.elements, {"lista.txt", 1}, noted, notes);
   std::string row;
-  append_tsv_row(row, fields, p);
+  TableWriter(OutputFormat::tsv, default_columns())
+      .append_row(row, fields, row_numbers(alloy.parameters));
   return row;
 }
 
@@ -59,7 +72,7 @@ void expect_row_shape(const std::string& row, const LineFields& fields) {
     breaks += c == '\r' || c == '\n';
   }
   expect(tabs == 11 && breaks == 2, "row has the wrong number of columns or lines", row);
-  expect(row.starts_with(std::string(fields.surowa_linijka) + '\t'), "formula not as written", row);
+  expect(row.starts_with(std::string(fields.formula) + '\t'), "formula not as written", row);
 }
 
 // The seven numbers are "%f" text; a malformed formula gives seven nan.
@@ -99,8 +112,7 @@ void expect_count_as_strtod(const std::string& text) {
 
 // Every number is written as printf("%.6f") writes it; nan and inf as the row format says.
 void expect_printf_text(const Parameters& p) {
-  for (double x :
-       {p.vec, p.delta, p.chi, p.entropia, p.temperatura_topnienia, p.entalpia, p.omega}) {
+  for (double x : row_numbers(p)) {
     if (!std::isfinite(x)) continue;
     char reference[kFixed6MaxChars];
     std::snprintf(reference, sizeof reference, "%.6f", x);
@@ -112,29 +124,22 @@ void expect_printf_text(const Parameters& p) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Notes ignored;
-  std::istringstream elements(metal_fixture::element_file(kOddRecords));
-  parse_element_records(elements, "dane_metali.txt", ignored);
-  std::istringstream matrix(metal_fixture::enthalpy_file());
-  parse_enthalpy_matrix(matrix, "enthalpy_table.txt", ignored);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);
   const LineFields fields = split_line(line);
   Notes notes;
-  Parameters p;
-  const std::string row = row_of(fields, reused_work, notes, p);
+  const std::string row = row_of(fields, reused, reused_noted, notes);
+  const AlloyEvaluation& alloy = reused.evaluate(fields.formula);
   expect_row_shape(row, fields);
-  expect_numbers(row, reused_work.components.fault != FormulaFault::none);
+  expect_numbers(row, alloy.malformed());
   fuzz_checks::expect_one_line_notes(notes);
-  for (std::string_view word : reused_work.components.stechiometria_w_linijce_string)
+  for (std::string_view word : alloy.components.count_words)
     expect_count_as_strtod(std::string(word));
-  expect_printf_text(p);
-  AlloyWork fresh;  // nothing of the alloys before may leak into this one's numbers
+  expect_printf_text(alloy.parameters);
+  Evaluator fresh(fixture);  // nothing of the alloys before may leak into this one's numbers
+  RecordsNoted fresh_noted;
   Notes fresh_notes;
-  expect(row_of(fields, fresh, fresh_notes, p) == row, "row depends on the alloys before", row);
+  expect(row_of(fields, fresh, fresh_noted, fresh_notes) == row, "row depends on the alloys before",
+         row);
   return 0;
 }

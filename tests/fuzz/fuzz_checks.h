@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "diagnostics.h"
+#include "hea/warnings.h"
 
 namespace fuzz_checks {
 
@@ -20,15 +20,18 @@ inline void expect(bool holds, const char* what, std::string_view detail = {}) {
   if (!holds) broken(what, detail);
 }
 
-// A warning is one short line: stderr stays readable whatever bytes the input holds.
-inline void expect_one_line_notes(const Notes& notes) {
-  for (const Note& note : notes.items) {
-    expect(note.text.size() < 600, "warning longer than one line", note.text.substr(0, 600));
-    for (char c : note.text) {
-      const auto byte = static_cast<unsigned char>(c);
-      expect(byte >= 0x20 && byte != 0x7F, "control byte in a warning", note.text);
-    }
+// The same for one text: a warning line as the program prints it.
+inline void expect_one_line(std::string_view text) {
+  expect(text.size() < 600, "warning longer than one line", text.substr(0, 600));
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    expect(byte >= 0x20 && byte != 0x7F, "control byte in a warning", text);
   }
+}
+
+// A warning is one short line: stderr stays readable whatever bytes the input holds.
+inline void expect_one_line_notes(const hea::Notes& notes) {
+  for (const hea::Note& note : notes.items) expect_one_line(note.text);
 }
 
 }  // namespace fuzz_checks

@@ -5,21 +5,23 @@
 #include <sstream>
 #include <string>
 
-#include "enthalpy.h"
 #include "fuzz_checks.h"
-#include "globals.h"
+#include "hea/messages.h"
+#include "hea/reference_data.h"
 
 using fuzz_checks::expect;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream entalpie(std::string(reinterpret_cast<const char*>(data), size));
-  Notes notes;
-  parse_enthalpy_matrix(entalpie, "enthalpy_table.txt", notes);
-  expect(notes.items.size() <= 1, "more than one note for one file");
-  fuzz_checks::expect_one_line_notes(notes);
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::vector<hea::DataIssue> issues;
+  const hea::EnthalpyMatrix matrix = hea::read_enthalpy_matrix(in, issues);
+  expect(issues.size() <= 1, "more than one issue for one file");
+  for (const hea::DataIssue& issue : issues)
+    fuzz_checks::expect_one_line(hea::data_issue_text(issue, "enthalpy_table.txt"));
   // Stream extraction knows no infinity or NaN, and clamps what is out of range: every pair
   // must keep a finite enthalpy, or whole rows of results would turn nan.
-  for (const auto& row : tablica_entalpi_par)
-    for (double entry : row) expect(std::isfinite(entry), "entry is not finite");
+  for (int i = 0; i < hea::kMatrixSize; ++i)
+    for (int j = 0; j < hea::kMatrixSize; ++j)
+      expect(std::isfinite(matrix.pair(i, j)), "entry is not finite");
   return 0;
 }

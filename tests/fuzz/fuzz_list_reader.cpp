@@ -9,9 +9,10 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "list_reader.h"
+#include "hea/list_reader.h"
 
 using fuzz_checks::expect;
+using namespace hea;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the batch output formats: tsv as "wyniki.txt", csv quoting, jsonl numbers and nulls.
-#include "output_format.h"
+#include "hea/output_format.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@
 #include <limits>
 #include <string>
 
-#include "results.h"
-
+namespace hea {
 namespace {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string row(OutputFormat format, const LineFields& f, const Parameters& p) {
+std::string row(OutputFormat format, const LineFields& f, const Parameters& p,
+                const std::vector<int>& columns = default_columns()) {
   std::string out;
-  append_row(out, format, f, p);
+  TableWriter(format, columns).append_row(out, f, row_numbers(p));
   return out;
 }
 
@@ -28,7 +28,9 @@ TEST(OutputFormat, Headers) {
     OutputFormat format;
     std::string header;
   } cases[] = {
-      {OutputFormat::tsv, std::string(kResultsHeader) + "\r\n"},
+      {OutputFormat::tsv,
+       "WZOR\tVEC\tDELTA\tCHI\tENTROPIA\tT_TOPNIENIA\tENTALPIA\tOMEGA\t"
+       "WARUNKI_PRZETWARZANIA\tSTRUKTURA\tZRODLO\r\n"},
       {OutputFormat::csv,
        "WZOR,VEC,DELTA,CHI,ENTROPIA,T_TOPNIENIA,ENTALPIA,OMEGA,WARUNKI_PRZETWARZANIA,STRUKTURA,"
        "ZRODLO\r\n"},
@@ -36,7 +38,7 @@ TEST(OutputFormat, Headers) {
   };
   for (const auto& c : cases) {
     std::string out;
-    append_header(out, c.format);
+    TableWriter(c.format, default_columns()).append_header(out);
     EXPECT_EQ(out, c.header);
   }
 }
@@ -93,4 +95,40 @@ TEST(OutputFormat, JsonlTurnsInvalidUtf8IntoReplacementCharacters) {
   }
 }
 
+// Any choice of columns, in any order, in every format; a long field bypasses the row buffer.
+TEST(OutputFormat, ChosenColumns) {
+  const std::vector<int> columns = {find_column("OMEGA"), find_column("WZOR"),
+                                    find_column("ZRODLO"), find_column("VEC")};
+  const std::string long_formula(5000, 'F');
+  const struct {
+    OutputFormat format;
+    LineFields fields;
+    std::string header, expected;
+  } cases[] = {
+      {OutputFormat::tsv, {"FeNi", "", "", "R"}, "OMEGA\tWZOR\tZRODLO\tVEC\r\n",
+       "5.793978\tFeNi\tR\t8.000000\t\r\n"},
+      {OutputFormat::csv, {"FeNi", "", "", "R"}, "OMEGA,WZOR,ZRODLO,VEC\r\n",
+       "5.793978,FeNi,R,8.000000\r\n"},
+      {OutputFormat::jsonl, {"FeNi", "", "", "R"}, "",
+       "{\"OMEGA\":5.793978,\"WZOR\":\"FeNi\",\"ZRODLO\":\"R\",\"VEC\":8.000000}\n"},
+      {OutputFormat::tsv, {long_formula, "", "", ""}, "OMEGA\tWZOR\tZRODLO\tVEC\r\n",
+       "5.793978\t" + long_formula + "\t\t8.000000\t\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected.substr(0, 40));
+    std::string header;
+    TableWriter(c.format, columns).append_header(header);
+    EXPECT_EQ(header, c.header);
+    EXPECT_EQ(row(c.format, c.fields, kCantor, columns), c.expected);
+  }
+}
+
+TEST(OutputFormat, NamesOfFormats) {
+  ASSERT_NE(find_format("csv"), nullptr);
+  EXPECT_EQ(find_format("csv")->format, OutputFormat::csv);
+  EXPECT_EQ(find_format("CSV"), nullptr);
+  EXPECT_EQ(output_formats().front().name, "tsv");
+}
+
 }  // namespace
+}  // namespace hea

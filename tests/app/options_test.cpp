@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
+
+namespace hea {
 namespace {
 
 struct Parsed {
@@ -73,4 +76,16 @@ TEST(Options, WrongUsesExitWithTwo) {
   }
 }
 
+// The default -j: all usable cores but one, every core on a machine of one or two.
+TEST(Options, DefaultJobs) {
+  const struct {
+    unsigned cores, jobs;
+  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {16, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cores);
+    EXPECT_EQ(default_jobs(c.cores), c.jobs);
+  }
+}
+
 }  // namespace
+}  // namespace hea

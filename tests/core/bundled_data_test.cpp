@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bundled_data.h"
+
 #ifndef HEA_SOURCE_DIR
 #error "HEA_SOURCE_DIR must name the project root"
 #endif
@@ -231,6 +233,18 @@ TEST(BundledData, ReproducesPublishedEquiatomicAlloys) {
     EXPECT_NEAR(dh, c.dh, 1e-9);
     EXPECT_NEAR(vec, c.vec, 1e-9);
   }
+}
+
+// The data compiled into the library is the data folder, byte for byte.
+TEST(BundledData, IsTheDataFolder) {
+  const auto read = [](const std::string& name) {
+    std::ifstream in(data_path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_EQ(hea::bundled_element_file(), read("dane_metali.txt"));
+  EXPECT_EQ(hea::bundled_enthalpy_file(), read("enthalpy_table.txt"));
 }
 
 }  // namespace

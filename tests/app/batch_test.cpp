@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "embedded_data.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -162,11 +161,6 @@ TEST_F(Batch, WritesThroughLinksAndIntoDevices) {
   EXPECT_TRUE(fs::is_symlink(dir / "link.tsv"));
   EXPECT_EQ(read_file(dir / "real.tsv").substr(0, 5), "WZOR\t");
   EXPECT_EQ(run("-o /dev/null list.txt").status, 0);
-}
-
-TEST(BundledData, IsTheDataFolder) {
-  EXPECT_EQ(bundled_element_file(), read_file(kSource / "data/dane_metali.txt"));
-  EXPECT_EQ(bundled_enthalpy_file(), read_file(kSource / "data/enthalpy_table.txt"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Tests of the formula rewrite, the split into components and the mole fractions.
-#include "formula.h"
+#include "hea/formula.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace hea {
 namespace {
 
 std::string normalised(std::string_view formula) {
@@ -134,8 +135,8 @@ TEST(SplitComponents, GivesSymbolsAndFractions) {
     SCOPED_TRACE(c.formula);
     Components got;
     ASSERT_TRUE(split_components(c.formula, got));
-    EXPECT_EQ(got.symbole_w_linijce, c.symbols);
-    EXPECT_EQ(got.ulamki_molowe_w_linijce, c.fractions);
+    EXPECT_EQ(got.symbols, c.symbols);
+    EXPECT_EQ(got.fractions, c.fractions);
   }
 }
 
@@ -144,19 +145,18 @@ TEST(SplitComponents, LimitsTheComponentCount) {
   for (std::size_t k = 0; k < kMaxComponents; ++k) formula += "Fe1";
   Components c;
   EXPECT_TRUE(split_components(normalised(formula), c));
-  EXPECT_EQ(c.symbole_w_linijce.size(), kMaxComponents);
+  EXPECT_EQ(c.symbols.size(), kMaxComponents);
   EXPECT_FALSE(split_components(normalised(formula + "Ni"), c));
   EXPECT_EQ(c.fault, FormulaFault::too_many_components);
-  EXPECT_TRUE(c.symbole_w_linijce.empty());
-  EXPECT_NE(describe_fault(c).find("1000"), std::string::npos);
+  EXPECT_TRUE(c.symbols.empty());
 }
 
 TEST(SplitComponents, ZeroSumGivesInfiniteOrNanFractions) {
   const Components c = split("Fe 0 Ni 0");
-  ASSERT_EQ(c.ulamki_molowe_w_linijce.size(), 2u);
-  EXPECT_TRUE(std::isnan(c.ulamki_molowe_w_linijce[0]));
+  ASSERT_EQ(c.fractions.size(), 2u);
+  EXPECT_TRUE(std::isnan(c.fractions[0]));
   const Components d = split("Fe 1 Ni -1");
-  EXPECT_TRUE(std::isinf(d.ulamki_molowe_w_linijce[0]));
+  EXPECT_TRUE(std::isinf(d.fractions[0]));
 }
 
 TEST(SplitComponents, RejectsMalformedFormulas) {
@@ -184,8 +184,8 @@ TEST(SplitComponents, RejectsMalformedFormulas) {
     if (!c.bad_word.empty()) {
       EXPECT_EQ(got.bad_word, c.bad_word);
     }
-    EXPECT_EQ(describe_fault(got).empty(), c.fault == FormulaFault::none);
   }
 }
 
 }  // namespace
+}  // namespace hea

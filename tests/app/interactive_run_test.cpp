@@ -1,13 +1,13 @@
 // Tests of the pass over the alloy list: the console echo, the passes and the stored rows.
-#include "alloy_list.h"
+#include "interactive_run.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "elements.h"
 
+namespace hea {
 namespace {
 
 struct Pass {
@@ -17,13 +17,15 @@ struct Pass {
 };
 
 Pass run(const std::string& list) {
-  std::istringstream lista(list);
+  std::istringstream in(list);
   std::ostringstream console;
   Echo echo{console, false};
   ResultsStore store;
-  process_alloy_list(lista, "lista_do_przeliczenia.txt", echo, store);
-  const std::string all = store.blocks.empty() ? "" : store.blocks.front();
-  return {console.str(), store.rows, all.substr(0, all.find('\n') + 1)};
+  OnceFilter once;
+  const ReferenceData data = ReferenceData::bundled();
+  process_alloy_list(in, "lista_do_przeliczenia.txt", data, echo, store, once);
+  const std::string all = store.blocks().empty() ? "" : store.blocks().front();
+  return {console.str(), store.rows(), all.substr(0, all.find('\n') + 1)};
 }
 
 TEST(AlloyList, EchoesEveryLine) {
@@ -76,3 +78,4 @@ TEST(AlloyList, StoresFormulaAsWritten) {
 }
 
 }  // namespace
+}  // namespace hea

@@ -1,14 +1,14 @@
 // Tests of the seven parameter formulas against worked values, printed as the results show them.
-#include "parameters.h"
+#include "hea/parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "globals.h"
-#include "number_text.h"
+#include "hea/number_text.h"
 
+namespace hea {
 namespace {
 
 std::string text(double x) {
@@ -17,46 +17,28 @@ std::string text(double x) {
   return out;
 }
 
-struct Component {
-  std::int32_t z;
-  double radius, chi, vec, tm;
-};
+using Component = ElementProperties;  // Z, radius, electronegativity, VEC, Tm
 
 struct Alloy {
   std::vector<double> fractions;
   std::vector<Component> parts;
 };
 
-// The seven numbers as text, in column order.
-std::vector<std::string> evaluate(const Alloy& a) {
-  const auto n = static_cast<std::uint32_t>(a.parts.size());
-  std::vector<double> r, chi, v, tm;
-  std::vector<std::int32_t> z;
-  for (const Component& c : a.parts) {
-    z.push_back(c.z);
-    r.push_back(c.radius);
-    chi.push_back(c.chi);
-    v.push_back(c.vec);
-    tm.push_back(c.tm);
-  }
-  const double* f = a.fractions.data();
-  const double s = licze_delta_s(n, f), t = licze_temp_m(n, f, tm.data());
-  const double h = licze_entalpia_mix(n, f, z.data());
-  return {text(licze_VEC(n, f, v.data())), text(licze_mala_delta(n, f, r.data())),
-          text(licze_delta_chi(n, f, chi.data())), text(s), text(t), text(h),
-          text(licze_omega(h, s, t))};
-}
-
 class Formulas : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto& row : tablica_entalpi_par)
-      for (double& entry : row) entry = 0.0;
-    tablica_entalpi_par[26][24] = -10;
-    tablica_entalpi_par[26][28] = -2;
-    tablica_entalpi_par[24][28] = -7;
+    matrix.at(26, 24) = -10;
+    matrix.at(26, 28) = -2;
+    matrix.at(24, 28) = -7;
   }
-  void TearDown() override { SetUp(); }
+  // The seven numbers as text, in column order.
+  std::vector<std::string> evaluate(const Alloy& a) const {
+    const auto n = static_cast<std::uint32_t>(a.parts.size());
+    const Parameters p = compute_parameters(n, a.fractions.data(), a.parts.data(), matrix);
+    return {text(p.vec),           text(p.delta),    text(p.chi),  text(p.entropy),
+            text(p.melting_point), text(p.enthalpy), text(p.omega)};
+  }
+  EnthalpyMatrix matrix;
   const Component P{26, 1.25, 1.8, 8, 1800}, Q{24, 1.40, 1.6, 6, 2100}, W{28, 1.30, 1.9, 10, 1700};
 };
 
@@ -101,7 +83,8 @@ TEST_F(Formulas, WorkedAlloys) {
 
 TEST_F(Formulas, EntropyOfEquiatomicAlloys) {
   const std::vector<double> five(5, 0.2);
-  EXPECT_EQ(text(licze_delta_s(5, five.data())), "13.381607");  // R ln 5
+  EXPECT_EQ(text(mixing_entropy(5, five.data())), "13.381607");  // R ln 5
 }
 
 }  // namespace
+}  // namespace hea

@@ -1,5 +1,5 @@
 // Tests of the six-decimal fixed-point text and of the conversion of count words.
-#include "number_text.h"
+#include "hea/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+namespace hea {
 namespace {
 
 // On the heap at exactly the promised size, so that the sanitizer sees any write past it.
@@ -340,3 +341,4 @@ TEST(ParseCount, MatchesStrtodOnRandomWords) {
 }
 
 }  // namespace
+}  // namespace hea

@@ -1,0 +1,62 @@
+// Tests of the column registry: names, lookup, the default table and the values of a row.
+#include "hea/columns.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace hea {
+namespace {
+
+TEST(Columns, DefaultTableIsTheElevenColumnsOfTheResultsFile) {
+  std::string names;
+  for (int k : default_columns()) names += std::string(column_registry()[k].name) + " ";
+  EXPECT_EQ(names,
+            "WZOR VEC DELTA CHI ENTROPIA T_TOPNIENIA ENTALPIA OMEGA WARUNKI_PRZETWARZANIA "
+            "STRUKTURA ZRODLO ");
+}
+
+TEST(Columns, EveryColumnIsFoundByItsNameAndDescribed) {
+  std::set<std::string_view> names;
+  std::set<int> number_slots;
+  for (const Column& c : column_registry()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(names.insert(c.name).second) << "two columns of one name";
+    EXPECT_EQ(&column_registry()[find_column(c.name)], &c);
+    EXPECT_FALSE(c.description.empty());
+    if (c.kind == ColumnKind::number) {
+      EXPECT_TRUE(number_slots.insert(c.slot).second);
+      EXPECT_LT(c.slot, kNumberSlots);
+      EXPECT_FALSE(c.definition.empty());
+    }
+  }
+  EXPECT_EQ(number_slots.size(), static_cast<std::size_t>(kNumberSlots));
+  EXPECT_EQ(find_column("omega"), -1);
+  EXPECT_EQ(find_column(""), -1);
+}
+
+TEST(Columns, ValuesOfARow) {
+  const Parameters p{1, 2, 3, 4, 5, 6, 7};
+  const RowNumbers numbers = row_numbers(p);
+  const LineFields fields{"FeNi", "AC", "FCC", "R1"};
+  const struct {
+    std::string_view column;
+    double number;
+    std::string_view text;
+  } cases[] = {
+      {"VEC", 1, ""},      {"DELTA", 2, ""},       {"CHI", 3, ""},
+      {"ENTROPIA", 4, ""}, {"T_TOPNIENIA", 5, ""}, {"ENTALPIA", 6, ""},
+      {"OMEGA", 7, ""},    {"WZOR", 0, "FeNi"},    {"WARUNKI_PRZETWARZANIA", 0, "AC"},
+      {"STRUKTURA", 0, "FCC"}, {"ZRODLO", 0, "R1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    const Column& column = column_registry()[find_column(c.column)];
+    if (column.kind == ColumnKind::number) EXPECT_EQ(numbers[column.slot], c.number);
+    else EXPECT_EQ(text_value(fields, column.slot), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace hea

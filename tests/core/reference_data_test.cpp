@@ -1,0 +1,198 @@
+// Tests of the element file and enthalpy matrix readers, and of reference data as values.
+#include "hea/reference_data.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "hea/evaluator.h"
+
+namespace hea {
+namespace {
+
+// Records "S<k> <k> <k/10> 1.5 <k> <1000+k>" for k = first .. last.
+std::string records(int first, int last) {
+  std::string text;
+  for (int k = first; k <= last; ++k)
+    text += "S" + std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(k / 10.0) +
+            " 1.5 " + std::to_string(k) + " " + std::to_string(1000 + k) + "\n";
+  return text;
+}
+
+ElementTable elements(const std::string& text, std::vector<DataIssue>& issues) {
+  std::istringstream in(text);
+  return read_element_table(in, issues);
+}
+
+EnthalpyMatrix matrix(const std::string& text, std::vector<DataIssue>& issues) {
+  std::istringstream in(text);
+  return read_enthalpy_matrix(in, issues);
+}
+
+// n numbers 1, 2, 3, ... separated by the given white space.
+std::string numbers(int n, const char* gap = " ") {
+  std::string text;
+  for (int k = 1; k <= n; ++k) text += std::to_string(k) + gap;
+  return text;
+}
+
+TEST(ElementFile, ReadsNinetyThreeRecords) {
+  std::vector<DataIssue> issues;
+  const ElementTable t = elements(records(0, 92) + "ignored 1 2 3 4 5\n", issues);
+  EXPECT_TRUE(issues.empty());
+  ASSERT_EQ(t.size(), 93);
+  EXPECT_EQ(t[92].symbol, "S92");
+  EXPECT_EQ(t[40].properties.melting_point, 1040.0);
+  EXPECT_EQ(t[7].properties.radius, 0.7);
+  EXPECT_EQ(t[7].properties.electronegativity, 1.5);
+  EXPECT_EQ(t[7].properties.vec, 7.0);
+  EXPECT_EQ(t[7].properties.atomic_number, 7);
+}
+
+TEST(ElementFile, ShortFileRepeatsLastRecord) {
+  std::vector<DataIssue> issues;
+  const ElementTable t = elements(records(0, 89), issues);
+  ASSERT_EQ(t.size(), 93);
+  for (int k = 90; k < 93; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(t[k].symbol, "S89");
+    EXPECT_EQ(t[k].properties.atomic_number, 89);
+    EXPECT_EQ(t[k].properties.melting_point, 1089.0);
+  }
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].code, DataIssue::Code::ends_early);
+  EXPECT_EQ(issues[0].entry, 91u);
+  EXPECT_EQ(issues[0].word, "");
+}
+
+TEST(ElementFile, DamagedWordsStopTheReading) {
+  const struct {
+    const char* name;
+    std::string text;
+    double radius, electronegativity;
+    std::int32_t z;
+    DataIssue::Code code;
+    std::string_view word;
+  } cases[] = {
+      // "1,25": the radius reads 1, the electronegativity meets ',' and stores 0
+      {"decimal comma", "Fe 26 1,25 1.83 8 1811\n" + records(1, 92), 1.0, 0.0, 26,
+       DataIssue::Code::not_a_number, ",25"},
+      {"letter", "Fe 26 1.25 x 8 1811\n" + records(1, 92), 1.25, 0.0, 26,
+       DataIssue::Code::not_a_number, "x"},
+      {"huge atomic number", "Fe 99999999999 1.25 1.8 8 1811\n", 0.0, 0.0, 2147483647,
+       DataIssue::Code::out_of_range, "99999999999"},
+      {"exponent without digits", "Fe 26 1e 1.8 8 1811\n", 0.0, 0.0, 26,
+       DataIssue::Code::not_a_number, "1e"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DataIssue> issues;
+    const ElementTable t = elements(c.text, issues);
+    ASSERT_EQ(t.size(), 93);
+    const ElementProperties& last = t[92].properties;
+    EXPECT_EQ(last.radius, c.radius);
+    EXPECT_EQ(last.electronegativity, c.electronegativity);
+    EXPECT_EQ(last.atomic_number, c.z);
+    EXPECT_EQ(t[92].symbol, "Fe");
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].file, DataIssue::File::elements);
+    EXPECT_EQ(issues[0].code, c.code);
+    EXPECT_EQ(issues[0].entry, 1u);
+    EXPECT_EQ(issues[0].word, c.word);
+  }
+}
+
+TEST(ElementFile, EmptyFileGivesZeroRecords) {
+  std::vector<DataIssue> issues;
+  const ElementTable t = elements("", issues);
+  ASSERT_EQ(t.size(), 93);
+  EXPECT_EQ(t[0].symbol, "");
+  EXPECT_EQ(t[0].properties.atomic_number, 0);
+  EXPECT_EQ(t[92].properties.melting_point, 0.0);
+  EXPECT_EQ(t.find("Fe"), -1);
+}
+
+TEST(ElementFile, SkipsByteOrderMarkAndAnyWhiteSpace) {
+  std::vector<DataIssue> issues;
+  const ElementTable t =
+      elements("\xEF\xBB\xBF" "Fe\t26\r\n1.25 1.8\n\n8 1811 Ni 28 1.246 1.91 10 1728", issues);
+  EXPECT_EQ(t.find("Fe"), 0);
+  EXPECT_EQ(t.find("Ni"), 91);  // the short file repeats Ni to the end: the last match wins
+  EXPECT_EQ(t[1].properties.melting_point, 1728.0);
+}
+
+TEST(EnthalpyFile, ReadsRowByRow) {
+  std::vector<DataIssue> issues;
+  const EnthalpyMatrix m = matrix(numbers(8281, "\r\n") + "99999 more", issues);
+  EXPECT_TRUE(issues.empty());
+  EXPECT_EQ(m.pair(0, 0), 1.0);
+  EXPECT_EQ(m.pair(1, 1), 93.0);  // the 93rd number is row 1, column 1
+  EXPECT_EQ(m.pair(90, 90), 8281.0);
+  EXPECT_TRUE(std::isnan(m.pair(91, 1)));
+  EXPECT_TRUE(std::isnan(m.pair(1, -1)));
+}
+
+TEST(EnthalpyFile, ShortOrDamagedFileLeavesTheRestZero) {
+  const struct {
+    const char* name;
+    std::string text;
+    double entry_92, entry_93, entry_94;  // [1][0], [1][1], [1][2]
+    DataIssue::Code code;
+    std::size_t entry;
+    std::string_view word;
+  } cases[] = {
+      {"file ends", numbers(92), 92, 0, 0, DataIssue::Code::ends_early, 93, ""},
+      {"decimal comma", numbers(92) + "-7,5 1 2", 92, -7, 0, DataIssue::Code::not_a_number, 94,
+       ",5"},
+      {"letter", numbers(92) + "x 5 6", 92, 0, 0, DataIssue::Code::not_a_number, 93, "x"},
+      {"too large", numbers(92) + "1e999 5", 92, 1.7976931348623157e308, 0,
+       DataIssue::Code::out_of_range, 93, "1e999"},
+      {"empty", "", 0, 0, 0, DataIssue::Code::ends_early, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DataIssue> issues;
+    const EnthalpyMatrix m = matrix(c.text, issues);
+    EXPECT_EQ(m.pair(1, 0), c.entry_92);
+    EXPECT_EQ(m.pair(1, 1), c.entry_93);
+    EXPECT_EQ(m.pair(1, 2), c.entry_94);
+    EXPECT_EQ(m.pair(90, 90), 0.0);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].file, DataIssue::File::enthalpy);
+    EXPECT_EQ(issues[0].code, c.code);
+    EXPECT_EQ(issues[0].entry, c.entry);
+    EXPECT_EQ(issues[0].word, c.word);
+  }
+}
+
+TEST(EnthalpyFile, SkipsByteOrderMark) {
+  std::vector<DataIssue> issues;
+  const EnthalpyMatrix m = matrix("\xEF\xBB\xBF" "-22 " + numbers(8280), issues);
+  EXPECT_EQ(m.pair(0, 0), -22.0);
+  EXPECT_EQ(m.pair(0, 1), 1.0);
+}
+
+// Two tables in one process: each evaluator sees only its own, also when both are in use at once.
+TEST(ReferenceData, TwoValuesGiveIndependentResults) {
+  std::vector<DataIssue> issues;
+  std::istringstream elements_a("Fe 26 1.24 1.83 8 1811\nNi 28 1.25 1.91 10 1728\n");
+  std::istringstream elements_b("Fe 26 1.40 1.83 8 1811\nNi 28 1.25 1.91 10 1728\n");
+  std::istringstream enthalpy_a(""), enthalpy_b("");
+  ReferenceData a = ReferenceData::read(elements_a, enthalpy_a, issues);
+  ReferenceData b = ReferenceData::read(elements_b, enthalpy_b, issues);
+  a.enthalpy.at(26, 28) = -2;
+  b.enthalpy.at(26, 28) = -10;
+  Evaluator on_a(a), on_b(b);
+  const Parameters pa = on_a.evaluate("FeNi").parameters;
+  const Parameters pb = on_b.evaluate("FeNi").parameters;
+  EXPECT_EQ(pa.enthalpy, -2.0);
+  EXPECT_EQ(pb.enthalpy, -10.0);
+  EXPECT_NE(pa.delta, pb.delta);
+  EXPECT_EQ(on_a.evaluate("FeNi").parameters.enthalpy, -2.0);  // b's use changed nothing of a
+  const ReferenceData bundled = ReferenceData::bundled();
+  EXPECT_EQ(Evaluator(bundled).evaluate("FeNi").parameters.enthalpy, -2.0);  // Takeuchi-Inoue
+}
+
+}  // namespace
+}  // namespace hea
