@@ -1,22 +1,41 @@
-# Front door: `make demo` runs the calculator on the bundled data and example list,
-# `make test` builds and passes the whole test suite (plain and sanitized).
+# Front door: `make demo` runs the calculator on the bundled data and example list, `make test`
+# builds and passes the whole test suite (g++, clang++, and g++ with ASan + UBSan). Both install
+# the Debian packages they need first (tools/install-deps).
 BUILD := build
+CLANG := build-clang
 SANITIZE := build-sanitize
+FUZZ := build-fuzz
 JOBS ?= $(shell nproc)
+# The test builds treat warnings as errors; a plain build does not, so that a newer compiler's
+# new warnings never stop an install.
+TEST_FLAGS := -DHEA_WERROR=ON
 
-.PHONY: build test test-plain test-sanitize demo clean
+.PHONY: deps test-deps build test test-plain test-clang test-sanitize demo clean bench fuzz
 
-build:
+deps:
+	tools/install-deps build
+
+build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: test-plain test-sanitize
+test: test-plain test-clang test-sanitize
 
-test-plain: build
+test-deps:
+	tools/install-deps test
+
+test-plain: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-sanitize:
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEA_SANITIZE=ON
+test-clang: test-deps
+	cmake -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ $(TEST_FLAGS)
+	cmake --build $(CLANG) -j $(JOBS)
+	ctest --test-dir $(CLANG) --output-on-failure -j $(JOBS)
+
+test-sanitize: test-deps
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEA_SANITIZE=ON $(TEST_FLAGS)
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
@@ -31,12 +50,11 @@ demo: build
 	else cat scratch/demo/wyniki.txt; fi
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(FUZZ) scratch
+	rm -rf $(BUILD) $(CLANG) $(SANITIZE) $(FUZZ) scratch
 
 # `make bench`: the micro benchmarks, then the end-to-end run on BENCH_N generated alloys
 # (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor).
 BENCH_N ?= 2000000
-.PHONY: bench
 bench: build
 	$(BUILD)/bench/hea_bench
 	bench/run_bench.sh $(BENCH_N) $(BUILD)
@@ -44,11 +62,10 @@ bench: build
 # `make fuzz`: the libFuzzer targets of tests/fuzz, built with clang++ and the sanitizers in
 # their own folder, each run for FUZZ_SECONDS on a working corpus kept there and seeded from
 # tests/fuzz/corpus (which stays small); any crash, leak, timeout or broken invariant fails.
-FUZZ := build-fuzz
 FUZZ_SECONDS ?= 60
-.PHONY: fuzz
 fuzz:
+	tools/install-deps fuzz
 	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DHEA_FUZZ=ON -DBUILD_TESTING=OFF
+	  -DHEA_FUZZ=ON -DBUILD_TESTING=OFF $(TEST_FLAGS)
 	cmake --build $(FUZZ) -j $(JOBS) --target hea_fuzzers
 	tests/fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)

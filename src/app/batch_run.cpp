@@ -31,9 +31,6 @@
 namespace hea {
 namespace {
 
-constexpr const char* kBundledElementsName = "(wbudowane) dane_metali.txt";
-constexpr const char* kBundledEnthalpyName = "(wbudowana) enthalpy_table.txt";
-
 // One chunk of the list on its way through the pipeline.
 struct Chunk {
   ListChunk list;
