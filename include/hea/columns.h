@@ -42,6 +42,14 @@ using RowNumbers = std::array<double, kNumberSlots>;
 RowNumbers row_numbers(const Parameters& p);
 
 // The text of a text column.
-std::string_view text_value(const LineFields& fields, int slot);
+inline std::string_view text_value(const LineFields& fields, int slot) {
+  switch (static_cast<TextSlot>(slot)) {
+    case TextSlot::formula: return fields.formula;
+    case TextSlot::condition: return fields.condition;
+    case TextSlot::structure: return fields.structure;
+    case TextSlot::source: return fields.source;
+  }
+  return {};
+}
 
 }  // namespace hea

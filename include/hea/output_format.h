@@ -37,9 +37,17 @@ class TableWriter {
   void append_header(std::string& out) const;  // nothing for jsonl
   void append_row(std::string& out, const LineFields& fields, const RowNumbers& numbers) const;
 
+  // A chosen column as a row needs it: where its value comes from, and its jsonl key.
+  struct Field {
+    bool number;
+    int slot;
+    std::string json_key;  // {"NAME": or ,"NAME":
+  };
+
  private:
   OutputFormat format_;
   std::vector<int> columns_;
+  std::vector<Field> fields_;
 };
 
 }  // namespace hea

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "exit_status.h"
+#include "hea/columns.h"
 #include "hea/version.h"
 
 namespace hea {
@@ -14,7 +15,22 @@ namespace {
 
 const std::string kVersionLine = "hea-params " + std::string(kVersion);
 
-constexpr const char* kFooter =
+// The columns of the results table, from the column registry: name, unit, help text.
+std::string columns_help() {
+  std::string text = "\n\nKolumny wynikow:\n";
+  for (int k : default_columns()) {
+    const Column& c = column_registry()[static_cast<std::size_t>(k)];
+    std::string name = "  " + std::string(c.name);
+    name.resize(std::max<std::size_t>(name.size() + 1, 26), ' ');
+    text += name + std::string(c.description);
+    if (!c.unit.empty()) text += " [" + std::string(c.unit) + "]";
+    text += '\n';
+  }
+  text.pop_back();
+  return text;
+}
+
+const std::string kFooter =
     "Bez argumentow: tryb interaktywny (pliki dane_metali.txt, enthalpy_table.txt i\n"
     "lista_do_przeliczenia.txt w biezacym katalogu, wyniki w wyniki.txt po nacisnieciu klawisza).\n"
     "\n"
@@ -84,7 +100,7 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
   polish_labels(app);
   app.set_help_flag("-h,--help", "pokazuje ten opis i konczy")->group("Opcje");
   app.set_version_flag("--version", kVersionLine, "pokazuje wersje i konczy")->group("Opcje");
-  app.footer(kFooter);
+  app.footer(kFooter + columns_help());
   add_options(app, o, format);
   try {
     app.parse(argc, argv);

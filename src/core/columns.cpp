@@ -4,17 +4,17 @@
 namespace hea {
 namespace {
 
-constexpr const char* kPlainMeans = "the plain mean of the n values, not fraction-weighted";
-
 constexpr Column kColumns[] = {
     {"WZOR", ColumnKind::text, static_cast<int>(TextSlot::formula), "", "",
      "the alloy formula as written in the list", ""},
     {"VEC", ColumnKind::number, 0, "e/atom", "Σ c_i VEC_i", "valence electron concentration",
      "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
     {"DELTA", ColumnKind::number, 1, "%", "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = (Σ r_i) / n",
-     "atomic size mismatch (r̄: the plain mean of the radii)", kPlainMeans},
-    {"CHI", ColumnKind::number, 2, "", "√(Σ c_i (χ_i − χ̄)²), χ̄ = (Σ χ_i) / n",
-     "electronegativity difference, Pauling units (χ̄: the plain mean)", kPlainMeans},
+     "atomic size mismatch (r̄: the plain mean of the radii)",
+     "Zhang et al., Adv. Eng. Mater. 10 (2008) 534, with the plain mean r̄"},
+    {"CHI", ColumnKind::number, 2, "Pauling units", "√(Σ c_i (χ_i − χ̄)²), χ̄ = (Σ χ_i) / n",
+     "electronegativity difference (χ̄: the plain mean)",
+     "Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, with the plain mean χ̄"},
     {"ENTROPIA", ColumnKind::number, 3, "J/(mol·K)", "−R Σ c_i ln c_i, R = 8.3144598 J/(mol·K)",
      "ideal mixing entropy", "Yeh et al., Adv. Eng. Mater. 6 (2004) 299"},
     {"T_TOPNIENIA", ColumnKind::number, 4, "K", "Σ c_i Tm_i", "mean melting temperature",
@@ -50,16 +50,6 @@ std::vector<int> default_columns() {
 
 RowNumbers row_numbers(const Parameters& p) {
   return {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega};
-}
-
-std::string_view text_value(const LineFields& fields, int slot) {
-  switch (static_cast<TextSlot>(slot)) {
-    case TextSlot::formula: return fields.formula;
-    case TextSlot::condition: return fields.condition;
-    case TextSlot::structure: return fields.structure;
-    case TextSlot::source: return fields.source;
-  }
-  return {};
 }
 
 }  // namespace hea

@@ -24,15 +24,15 @@ class RowText {
  public:
   explicit RowText(std::string& out) : out_(out) {}
   ~RowText() { flush(); }
-  void add(std::string_view text) {
-    if (text.size() > sizeof buffer_ - used_) {
-      flush();
-      if (text.size() > sizeof buffer_) return (void)out_.append(text);
-    }
+  [[gnu::always_inline]] void add(std::string_view text) {
+    if (text.size() > sizeof buffer_ - used_) return add_long(text);
     std::memcpy(buffer_ + used_, text.data(), text.size());
     used_ += text.size();
   }
-  void add(char c) { add(std::string_view(&c, 1)); }
+  void add(char c) {
+    if (used_ == sizeof buffer_) flush();
+    buffer_[used_++] = c;
+  }
   void add_fixed6(double x) {
     if (kFixed6MaxChars > sizeof buffer_ - used_) flush();
     used_ += format_fixed6(x, buffer_ + used_);
@@ -42,6 +42,12 @@ class RowText {
   void flush() {
     out_.append(buffer_, used_);
     used_ = 0;
+  }
+  [[gnu::noinline]] void add_long(std::string_view text) {
+    flush();
+    if (text.size() > sizeof buffer_) return (void)out_.append(text);
+    std::memcpy(buffer_, text.data(), text.size());
+    used_ = text.size();
   }
   std::string& out_;
   char buffer_[2048];
@@ -110,7 +116,13 @@ const FormatInfo* find_format(std::string_view name) {
 }
 
 TableWriter::TableWriter(OutputFormat format, std::vector<int> columns)
-    : format_(format), columns_(std::move(columns)) {}
+    : format_(format), columns_(std::move(columns)) {
+  for (std::size_t k = 0; k < columns_.size(); ++k) {
+    const Column& column = column_registry()[static_cast<std::size_t>(columns_[k])];
+    const std::string key = (k == 0 ? "{\"" : ",\"") + std::string(column.name) + "\":";
+    fields_.push_back({column.kind == ColumnKind::number, column.slot, key});
+  }
+}
 
 void TableWriter::append_header(std::string& out) const {
   if (format_ == OutputFormat::jsonl) return;
@@ -122,34 +134,52 @@ void TableWriter::append_header(std::string& out) const {
   out.append(kLineEnd);
 }
 
+namespace {
+
+using Field = TableWriter::Field;
+
+void add_tsv_row(RowText& row, const std::vector<Field>& fields, const LineFields& line,
+                 const RowNumbers& numbers) {
+  for (const Field& f : fields) {
+    if (f.number) row.add_fixed6(numbers[static_cast<std::size_t>(f.slot)]);
+    else row.add(text_value(line, f.slot));
+    row.add('\t');
+  }
+  row.add(kLineEnd);
+}
+
+void add_csv_row(RowText& row, const std::vector<Field>& fields, const LineFields& line,
+                 const RowNumbers& numbers) {
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) row.add(',');
+    if (fields[k].number) row.add_fixed6(numbers[static_cast<std::size_t>(fields[k].slot)]);
+    else add_csv_field(row, text_value(line, fields[k].slot));
+  }
+  row.add(kLineEnd);
+}
+
+void add_jsonl_row(RowText& row, const std::vector<Field>& fields, const LineFields& line,
+                   const RowNumbers& numbers) {
+  for (const Field& f : fields) {
+    row.add(f.json_key);
+    const double x = f.number ? numbers[static_cast<std::size_t>(f.slot)] : 0.0;
+    if (!f.number) add_json_string(row, text_value(line, f.slot));
+    else if (std::isfinite(x)) row.add_fixed6(x);
+    else row.add("null");
+  }
+  row.add(fields.empty() ? "{}\n" : "}\n");
+}
+
+}  // namespace
+
 void TableWriter::append_row(std::string& out, const LineFields& fields,
                              const RowNumbers& numbers) const {
   RowText row(out);
-  for (std::size_t k = 0; k < columns_.size(); ++k) {
-    const Column& column = column_registry()[static_cast<std::size_t>(columns_[k])];
-    const bool number = column.kind == ColumnKind::number;
-    const double x = number ? numbers[static_cast<std::size_t>(column.slot)] : 0.0;
-    const std::string_view text = number ? std::string_view() : text_value(fields, column.slot);
-    switch (format_) {
-      case OutputFormat::tsv:
-        number ? row.add_fixed6(x) : row.add(text);
-        row.add('\t');
-        break;
-      case OutputFormat::csv:
-        if (k > 0) row.add(',');
-        number ? row.add_fixed6(x) : add_csv_field(row, text);
-        break;
-      case OutputFormat::jsonl:
-        row.add(k == 0 ? "{\"" : ",\"");
-        row.add(column.name);
-        row.add("\":");
-        if (!number) add_json_string(row, text);
-        else if (std::isfinite(x)) row.add_fixed6(x);
-        else row.add("null");
-        break;
-    }
+  switch (format_) {
+    case OutputFormat::tsv: return add_tsv_row(row, fields_, fields, numbers);
+    case OutputFormat::csv: return add_csv_row(row, fields_, fields, numbers);
+    case OutputFormat::jsonl: return add_jsonl_row(row, fields_, fields, numbers);
   }
-  row.add(format_ == OutputFormat::jsonl ? std::string_view("}\n") : kLineEnd);
 }
 
 }  // namespace hea

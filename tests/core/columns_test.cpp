@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace hea {
@@ -56,6 +58,25 @@ TEST(Columns, ValuesOfARow) {
     if (column.kind == ColumnKind::number) EXPECT_EQ(numbers[column.slot], c.number);
     else EXPECT_EQ(text_value(fields, column.slot), c.text);
   }
+}
+
+// The README's parameter table is the registry's: one row a number column, in registry order.
+TEST(Columns, ReadmeTableIsTheRegistry) {
+  std::ifstream in(HEA_SOURCE_DIR "/README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  const auto cell = [](std::string_view text) {
+    std::string escaped;
+    for (char ch : text) (ch == '|' ? escaped += "\\|" : escaped += ch);
+    return escaped.empty() ? std::string("—") : escaped;
+  };
+  std::string rows;
+  for (const Column& c : column_registry()) {
+    if (c.kind != ColumnKind::number) continue;
+    rows += "| " + cell(c.name) + " | " + cell(c.description) + " | " + cell(c.definition) +
+            " | " + cell(c.unit) + " | " + cell(c.source) + " |\n";
+  }
+  EXPECT_NE(readme.str().find(rows), std::string::npos) << "expected in README.md:\n" << rows;
 }
 
 }  // namespace
