@@ -148,17 +148,17 @@ BENCHMARK(BM_evaluate);
 // The rows of kLines, each appended to a buffer emptied once per iteration.
 void BM_append_tsv_row(benchmark::State& state) {
   std::vector<LineFields> fields;
-  std::vector<RowNumbers> numbers;
+  std::vector<Row> rows;
   Evaluator evaluator(data());
   for (std::string_view line : kLines) {
     fields.push_back(split_line(line));
-    numbers.push_back(row_numbers(evaluator.evaluate(fields.back().formula).parameters));
+    rows.push_back(make_row(fields.back(), evaluator.evaluate(fields.back().formula).parameters));
   }
   const TableWriter writer(OutputFormat::tsv, default_columns());
   std::string out;
   for (auto _ : state) {
     out.clear();
-    for (std::size_t i = 0; i < kLineCount; ++i) writer.append_row(out, fields[i], numbers[i]);
+    for (const Row& row : rows) writer.append_row(out, row);
     benchmark::DoNotOptimize(out.data());
   }
   finish(state, kLineCount, out.size());
@@ -179,7 +179,7 @@ void BM_line_to_row(benchmark::State& state) {
       const LineFields fields = split_line(kLines[i]);
       const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
       add_alloy_notes(alloy, fields.formula, data().elements, {"bench", i + 1}, noted, notes);
-      writer.append_row(out, fields, row_numbers(alloy.parameters));
+      writer.append_row(out, make_row(fields, alloy.parameters));
       notes.clear();
     }
     benchmark::DoNotOptimize(out.data());

@@ -33,8 +33,8 @@ bool read_arguments(int argc, char** argv, Arguments& a) {
 std::string row(hea::Evaluator& evaluator, const std::string& formula) {
   const hea::TableWriter writer(hea::OutputFormat::tsv, hea::default_columns());
   std::string out;
-  writer.append_row(out, hea::split_line(formula),
-                    hea::row_numbers(evaluator.evaluate(formula).parameters));
+  writer.append_row(out, hea::make_row(hea::split_line(formula),
+                                       evaluator.evaluate(formula).parameters));
   return out;
 }
 

@@ -14,8 +14,10 @@ namespace hea {
 
 enum class ColumnKind { text, number };
 
-// Where a column's value comes from: a word of the list line, or one of the numbers of a row.
-enum class TextSlot { formula, condition, structure, source };
+// Where a column's value comes from: one of the texts of a row (the words of the list line and
+// what is said about the row), or one of its numbers.
+enum class TextSlot { formula, condition, structure, source, status };
+inline constexpr int kTextSlots = 5;
 inline constexpr int kNumberSlots = 7;  // the seven parameters, in Parameters' order
 
 struct Column {
@@ -41,15 +43,16 @@ std::vector<int> default_columns();
 using RowNumbers = std::array<double, kNumberSlots>;
 RowNumbers row_numbers(const Parameters& p);
 
-// The text of a text column.
-inline std::string_view text_value(const LineFields& fields, int slot) {
-  switch (static_cast<TextSlot>(slot)) {
-    case TextSlot::formula: return fields.formula;
-    case TextSlot::condition: return fields.condition;
-    case TextSlot::structure: return fields.structure;
-    case TextSlot::source: return fields.source;
-  }
-  return {};
-}
+// The values of one row of a results table, indexed by Column::slot. The texts are views: the
+// row lives as long as what they point into.
+struct Row {
+  std::array<std::string_view, kTextSlots> texts{};
+  RowNumbers numbers{};
+
+  std::string_view& text(TextSlot slot) { return texts[static_cast<std::size_t>(slot)]; }
+};
+
+// The row of a list line's words and an alloy's seven parameters (no status).
+Row make_row(const LineFields& fields, const Parameters& p);
 
 }  // namespace hea

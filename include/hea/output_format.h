@@ -35,7 +35,7 @@ class TableWriter {
   TableWriter(OutputFormat format, std::vector<int> columns);
 
   void append_header(std::string& out) const;  // nothing for jsonl
-  void append_row(std::string& out, const LineFields& fields, const RowNumbers& numbers) const;
+  void append_row(std::string& out, const Row& row) const;
 
   // A chosen column as a row needs it: where its value comes from, and its jsonl key.
   struct Field {

@@ -152,7 +152,7 @@ struct ChunkWork {
         w.notes.add(describe(list_name, number, "blad (--strict): brak wynikow"));
         c.strict_failure = true;
       } else {
-        writer.append_row(c.output, fields, row_numbers(alloy.parameters));
+        writer.append_row(c.output, make_row(fields, alloy.parameters));
         ++c.rows;
       }
       c.log.add(w.notes);

@@ -138,32 +138,31 @@ namespace {
 
 using Field = TableWriter::Field;
 
-void add_tsv_row(RowText& row, const std::vector<Field>& fields, const LineFields& line,
-                 const RowNumbers& numbers) {
+std::size_t at(int slot) { return static_cast<std::size_t>(slot); }
+
+void add_tsv_row(RowText& row, const std::vector<Field>& fields, const Row& values) {
   for (const Field& f : fields) {
-    if (f.number) row.add_fixed6(numbers[static_cast<std::size_t>(f.slot)]);
-    else row.add(text_value(line, f.slot));
+    if (f.number) row.add_fixed6(values.numbers[at(f.slot)]);
+    else row.add(values.texts[at(f.slot)]);
     row.add('\t');
   }
   row.add(kLineEnd);
 }
 
-void add_csv_row(RowText& row, const std::vector<Field>& fields, const LineFields& line,
-                 const RowNumbers& numbers) {
+void add_csv_row(RowText& row, const std::vector<Field>& fields, const Row& values) {
   for (std::size_t k = 0; k < fields.size(); ++k) {
     if (k > 0) row.add(',');
-    if (fields[k].number) row.add_fixed6(numbers[static_cast<std::size_t>(fields[k].slot)]);
-    else add_csv_field(row, text_value(line, fields[k].slot));
+    if (fields[k].number) row.add_fixed6(values.numbers[at(fields[k].slot)]);
+    else add_csv_field(row, values.texts[at(fields[k].slot)]);
   }
   row.add(kLineEnd);
 }
 
-void add_jsonl_row(RowText& row, const std::vector<Field>& fields, const LineFields& line,
-                   const RowNumbers& numbers) {
+void add_jsonl_row(RowText& row, const std::vector<Field>& fields, const Row& values) {
   for (const Field& f : fields) {
     row.add(f.json_key);
-    const double x = f.number ? numbers[static_cast<std::size_t>(f.slot)] : 0.0;
-    if (!f.number) add_json_string(row, text_value(line, f.slot));
+    const double x = f.number ? values.numbers[at(f.slot)] : 0.0;
+    if (!f.number) add_json_string(row, values.texts[at(f.slot)]);
     else if (std::isfinite(x)) row.add_fixed6(x);
     else row.add("null");
   }
@@ -172,13 +171,12 @@ void add_jsonl_row(RowText& row, const std::vector<Field>& fields, const LineFie
 
 }  // namespace
 
-void TableWriter::append_row(std::string& out, const LineFields& fields,
-                             const RowNumbers& numbers) const {
+void TableWriter::append_row(std::string& out, const Row& values) const {
   RowText row(out);
   switch (format_) {
-    case OutputFormat::tsv: return add_tsv_row(row, fields_, fields, numbers);
-    case OutputFormat::csv: return add_csv_row(row, fields_, fields, numbers);
-    case OutputFormat::jsonl: return add_jsonl_row(row, fields_, fields, numbers);
+    case OutputFormat::tsv: return add_tsv_row(row, fields_, values);
+    case OutputFormat::csv: return add_csv_row(row, fields_, values);
+    case OutputFormat::jsonl: return add_jsonl_row(row, fields_, values);
   }
 }
 

@@ -19,7 +19,7 @@ void ResultsStore::append(const LineFields& fields, const Parameters& p) {
     blocks_.emplace_back();
     blocks_.back().reserve(kBlockBytes + 4096);
   }
-  writer_.append_row(blocks_.back(), fields, row_numbers(p));
+  writer_.append_row(blocks_.back(), make_row(fields, p));
   ++rows_;
 }
 

@@ -40,8 +40,7 @@ TEST(Columns, EveryColumnIsFoundByItsNameAndDescribed) {
 
 TEST(Columns, ValuesOfARow) {
   const Parameters p{1, 2, 3, 4, 5, 6, 7};
-  const RowNumbers numbers = row_numbers(p);
-  const LineFields fields{"FeNi", "AC", "FCC", "R1"};
+  const Row row = make_row({"FeNi", "AC", "FCC", "R1"}, p);
   const struct {
     std::string_view column;
     double number;
@@ -55,8 +54,8 @@ TEST(Columns, ValuesOfARow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column);
     const Column& column = column_registry()[find_column(c.column)];
-    if (column.kind == ColumnKind::number) EXPECT_EQ(numbers[column.slot], c.number);
-    else EXPECT_EQ(text_value(fields, column.slot), c.text);
+    if (column.kind == ColumnKind::number) EXPECT_EQ(row.numbers[column.slot], c.number);
+    else EXPECT_EQ(row.texts[column.slot], c.text);
   }
 }
 

@@ -19,7 +19,7 @@ class Evaluation : public ::testing::Test {
     const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
     std::string out;
     TableWriter(OutputFormat::tsv, default_columns())
-        .append_row(out, fields, row_numbers(alloy.parameters));
+        .append_row(out, make_row(fields, alloy.parameters));
     return out;
   }
   const ReferenceData data = cantor_fixture::data();

@@ -58,7 +58,7 @@ std::string row_of(const LineFields& fields, Evaluator& evaluator, RecordsNoted&
   add_alloy_notes(alloy, fields.formula, fixture.elements, {"lista.txt", 1}, noted, notes);
   std::string row;
   TableWriter(OutputFormat::tsv, default_columns())
-      .append_row(row, fields, row_numbers(alloy.parameters));
+      .append_row(row, make_row(fields, alloy.parameters));
   return row;
 }
 

@@ -16,7 +16,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 std::string row(OutputFormat format, const LineFields& f, const Parameters& p,
                 const std::vector<int>& columns = default_columns()) {
   std::string out;
-  TableWriter(format, columns).append_row(out, f, row_numbers(p));
+  TableWriter(format, columns).append_row(out, make_row(f, p));
   return out;
 }
 
