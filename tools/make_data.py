@@ -26,6 +26,9 @@ ROOT = Path(__file__).resolve().parent.parent
 ELEMENT_COUNT = 93   # records in dane_metali.txt: Z = 1 (H) .. 93 (Np)
 MATRIX_SIZE = 91     # enthalpy matrix rows/columns: Z = 0 .. 90
 TABLE_ROWS = 103     # rows of the per-element .tsv files: Z = 1 (H) .. 103 (Lr)
+SOURCES = ("elements_reference.tsv", "pair_enthalpy_reference.tsv", "radius_sets.tsv",
+           "pymatgen/periodic_table.json", "matminer/Miedema.csv",
+           "matminer/magpie_elementdata/MiracleRadius.table")
 
 # No CN12 metallic radius; Miracle et al. (2010) assessed radius used instead (pm).
 MIRACLE_ELEMENTS = ("H", "B", "C", "N", "Si", "P", "As")
@@ -167,9 +170,9 @@ def given(rows, symbol, expected):
     return value
 
 
-def coverage(rows):
-    given = [symbol for symbol, _, value in rows if value != "NA"]
-    return ("coverage", f"{len(given)} of {len(rows)} elements have a value")
+def coverage_line(rows):
+    count = sum(1 for _, _, value in rows if value != "NA")
+    return ("coverage", f"{count} of {len(rows)} elements have a value")
 
 
 def radius_files(ref, elements):
@@ -181,8 +184,8 @@ def radius_files(ref, elements):
             sys.exit(f"radius_sets.tsv: {row['symbol']} with Z = {row['Z']}")
     sets = {}
     for column in ("guo_liu_2011_pm", "kittel_cn12_pm"):
-        given = {row["symbol"]: row[column] for row in rows}
-        sets[column] = [(s, z, checked_or_na(given.get(s, "NA"))) for s, z, _ in elements]
+        values = {row["symbol"]: row[column] for row in rows}
+        sets[column] = [(s, z, checked_or_na(values.get(s, "NA"))) for s, z, _ in elements]
     guo = sets["guo_liu_2011_pm"]
     kittel = sets["kittel_cn12_pm"]
     return {
@@ -196,7 +199,7 @@ def radius_files(ref, elements):
             ("transcription", "hand transcription of the printed table (reference table"
              " radius_sets.tsv, column guo_liu_2011_pm); not re-checked against the paper"),
             ("licence", "none stated; published figures, cite the paper"),
-            coverage(guo), layout(), ("generated", GENERATED)], "radius_pm", guo),
+            coverage_line(guo), layout(), ("generated", GENERATED)], "radius_pm", guo),
         "radii_kittel_cn12.tsv": table_text([
             ("quantity", "radius of the atom in a metal of coordination number 12 (Kittel's set)"),
             ("unit", "pm (integers in the book)"),
@@ -206,7 +209,7 @@ def radius_files(ref, elements):
              " radius_sets.tsv, column kittel_cn12_pm); not re-checked against the book"),
             ("licence", "none stated; published figures, cite the book"),
             ("rule", "Ce, Eu, Yb and Pu are given in the book as ranges or per valence: NA"),
-            coverage(kittel), layout(), ("generated", GENERATED)], "radius_pm", kittel),
+            coverage_line(kittel), layout(), ("generated", GENERATED)], "radius_pm", kittel),
     }
 
 
@@ -230,7 +233,7 @@ def mass_file(elements):
         ("licence", PYMATGEN_LICENCE),
         ("rule", "no standard atomic weight for " + " ".join(MASS_NUMBER_ONLY) + ": the value is"
          " the mass number of one long-lived isotope, as pymatgen gives it (Tc 98.0, Rn 220.0)"),
-        coverage(rows), layout(), ("generated", GENERATED)], "atomic_mass", rows)}
+        coverage_line(rows), layout(), ("generated", GENERATED)], "atomic_mass", rows)}
 
 
 def bulk_modulus_rows(ref, elements):
@@ -268,7 +271,7 @@ def bulk_modulus_file(ref, elements):
             f"{s} {v}" for s, _, v in rows if s in MIEDEMA_BULK)),
         ("note", f"C {given(rows, 'C', '33')} is pymatgen's figure (graphite-like; diamond is"
          " about 440)"),
-        coverage(rows), layout(), ("generated", GENERATED)], "bulk_modulus_GPa", rows)}
+        coverage_line(rows), layout(), ("generated", GENERATED)], "bulk_modulus_GPa", rows)}
 
 
 def molar_volume_file(elements):
@@ -285,7 +288,7 @@ def molar_volume_file(elements):
         ("note", f"doubtful: Pd {given(rows, 'Pd', '8.56')} and Tm {given(rows, 'Tm', '19.1')}"
          " disagree with pymatgen's own density of the solid (8.85 and 18.12 from it);"
          " kept as given"),
-        coverage(rows), layout(), ("generated", GENERATED)], "molar_volume_cm3_per_mol", rows)}
+        coverage_line(rows), layout(), ("generated", GENERATED)], "molar_volume_cm3_per_mol", rows)}
 
 
 def coverage_file(ref, z_of):
@@ -404,6 +407,10 @@ def check(ref, data):
     if not ref.is_dir():
         print(f"sources not found at {ref}, check skipped")
         return 0
+    absent = [name for name in SOURCES if not (ref / name).is_file()]
+    if absent:
+        print(f"sources incomplete at {ref}: {', '.join(absent)} missing")
+        return 1
     with tempfile.TemporaryDirectory() as tmp:
         files, _ = all_files(ref)
         write_files(files, Path(tmp))
