@@ -5,21 +5,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "fuzz_checks.h"
 #include "hea/property_table.h"
 
 namespace {
 
-void expect(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzz_checks::expect;
 
 bool same_bits(double a, double b) {
   return (std::isnan(a) && std::isnan(b)) ||
@@ -33,7 +28,7 @@ void expect_consistent(const hea::PropertyTable& t) {
   for (std::size_t c = 0; c < t.column_count(); ++c)
     expect(t.find_column(t.column_name(c)) == c, "column not found by its name");
   for (std::size_t row = 0; row < t.row_count(); ++row) {
-    expect(t.find_row(t.symbol(row)) == row, "row not found by its symbol");
+    expect(t.find_row(t.symbol(row)) == row, "row not found by its symbol", t.symbol(row));
     expect(t.find_row(t.atomic_number(row)) == row, "row not found by its atomic number");
     for (std::size_t c = 0; c < t.column_count(); ++c) {
       const double v = t.value(row, c);
@@ -49,7 +44,7 @@ void expect_consistent(const hea::PropertyTable& t) {
 void expect_same(const hea::PropertyTableRead& a, const hea::PropertyTableRead& b) {
   expect(a.error.kind == b.error.kind && a.error.line == b.error.line &&
              a.error.word == b.error.word,
-         "stream and memory readers disagree on the error");
+         "stream and memory readers disagree on the error", b.error.word);
   expect(a.table.row_count() == b.table.row_count(), "stream and memory row counts differ");
   for (std::size_t row = 0; row < a.table.row_count(); ++row)
     for (std::size_t c = 0; c < a.table.column_count(); ++c)
