@@ -35,7 +35,7 @@ enum class PropertyErrorKind : std::uint8_t {
   file_too_large,           // more than kPropertyFileMaxBytes
   read_failed,              // the stream failed before its end
   out_of_memory,            // an allocation failed
-  word_too_long,            // a word longer than kPropertyWordMaxBytes
+  word_too_long,            // a word longer than kPropertyWordMaxBytes (checked first per line)
   missing_header,           // nothing but comments and empty lines
   bad_header,               // not symbol, Z, then valid column names given once each
   too_many_columns,         // more than kPropertyMaxColumns value columns

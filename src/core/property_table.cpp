@@ -71,27 +71,32 @@ class Lines {
   std::size_t number_ = 0;
 };
 
-// The tab-separated words of one line, each checked against kPropertyWordMaxBytes.
+// The tab-separated words of one line.
 class Words {
  public:
-  Words(std::string_view line, std::size_t line_number) : rest_(line), line_(line_number) {}
+  explicit Words(std::string_view line) : rest_(line) {}
   bool next(std::string_view& word) {
     if (done_) return false;
     const std::size_t tab = rest_.find('\t');
     word = rest_.substr(0, tab);
     if (tab == std::string_view::npos) done_ = true;
     else rest_.remove_prefix(tab + 1);
-    if (word.size() > kPropertyWordMaxBytes)
-      error = failure(PropertyErrorKind::word_too_long, line_, word);
     return true;
   }
-  PropertyError error;  // word_too_long once a word was too long
 
  private:
   std::string_view rest_;
-  std::size_t line_;
   bool done_ = false;
 };
+
+// The first word of a line longer than kPropertyWordMaxBytes, checked before the words are read.
+PropertyError check_word_lengths(std::string_view line, std::size_t number) {
+  Words words(line);
+  for (std::string_view word; words.next(word);)
+    if (word.size() > kPropertyWordMaxBytes)
+      return failure(PropertyErrorKind::word_too_long, number, word);
+  return {};
+}
 
 }  // namespace
 
@@ -118,7 +123,9 @@ PropertyError PropertyTableBuilder::read(std::string_view text) {
   bool have_header = false;
   for (std::string_view line; lines.next(line);) {
     if (line.empty() || (!have_header && line.starts_with('#'))) continue;
-    PropertyError error = have_header ? row(line, lines.number()) : header(line, lines.number());
+    PropertyError error = check_word_lengths(line, lines.number());
+    if (error.kind == PropertyErrorKind::none)
+      error = have_header ? row(line, lines.number()) : header(line, lines.number());
     if (error.kind != PropertyErrorKind::none) return error;
     have_header = true;
   }
@@ -127,33 +134,29 @@ PropertyError PropertyTableBuilder::read(std::string_view text) {
 }
 
 PropertyError PropertyTableBuilder::header(std::string_view line, std::size_t number) {
-  Words words(line, number);
+  Words words(line);
   std::string_view word;
   for (std::string_view expected : {"symbol", "Z"}) {
-    if (!words.next(word) || words.error.kind != PropertyErrorKind::none) break;
+    if (!words.next(word)) break;
     if (word != expected) return failure(PropertyErrorKind::bad_header, number, word);
   }
-  while (words.error.kind == PropertyErrorKind::none && words.next(word)) {
-    if (words.error.kind != PropertyErrorKind::none) break;
+  while (words.next(word)) {
     if (!is_column_name(word) || t_.find_column(word))
       return failure(PropertyErrorKind::bad_header, number, word);
     if (t_.columns_.size() == kPropertyMaxColumns)
       return failure(PropertyErrorKind::too_many_columns, number, word);
     t_.columns_.emplace_back(word);
   }
-  if (words.error.kind != PropertyErrorKind::none) return words.error;
   if (t_.columns_.empty()) return failure(PropertyErrorKind::bad_header, number, word);
   return {};
 }
 
 PropertyError PropertyTableBuilder::row(std::string_view line, std::size_t number) {
-  Words words(line, number);
+  Words words(line);
   std::string_view word;
   words.next(word);
-  if (words.error.kind != PropertyErrorKind::none) return words.error;
   if (PropertyError e = symbol(word, number); e.kind != PropertyErrorKind::none) return e;
   if (!words.next(word)) return failure(PropertyErrorKind::missing_column, number, "Z");
-  if (words.error.kind != PropertyErrorKind::none) return words.error;
   if (PropertyError e = atomic_number(word, number); e.kind != PropertyErrorKind::none) return e;
   return values(words, number);
 }
@@ -191,7 +194,6 @@ PropertyError PropertyTableBuilder::values(Words& words, std::size_t number) {
   std::string_view word;
   for (const std::string& column : t_.columns_) {
     if (!words.next(word)) return failure(PropertyErrorKind::missing_column, number, column);
-    if (words.error.kind != PropertyErrorKind::none) return words.error;
     double value = kNoValue;
     if (word != "NA" && !parse_number(word, value))
       return failure(PropertyErrorKind::bad_number, number, word);
