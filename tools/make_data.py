@@ -293,15 +293,15 @@ def molar_volume_file(elements):
 
 def coverage_file(ref, z_of):
     """Elements (Z < MATRIX_SIZE) with Takeuchi-Inoue pairs; every pair of two of them filled."""
-    given = set()
+    tabulated = set()
     for row in read_tsv(ref / "pair_enthalpy_reference.tsv"):
         a, b = sorted((z_of[row["A"]], z_of[row["B"]]))
         if row["dH_kJ_per_mol"] != "NA" and b < MATRIX_SIZE:
-            given.add((a, b))
-    covered = {z for pair in given for z in pair}
+            tabulated.add((a, b))
+    covered = {z for pair in tabulated for z in pair}
     pairs = {(a, b) for a in covered for b in covered if a < b}
-    if pairs != given:
-        sys.exit(f"pairs of covered elements without a value: {sorted(pairs - given)[:10]}")
+    if pairs != tabulated:
+        sys.exit(f"pairs of covered elements without a value: {sorted(pairs - tabulated)[:10]}")
     symbol_of = {z: s for s, z in z_of.items()}
     rows = [(symbol_of[z], z, "1" if z in covered else "0") for z in range(1, MATRIX_SIZE)]
     missing = " ".join(s for s, _, v in rows if v == "0")
