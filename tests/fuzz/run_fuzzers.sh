@@ -10,7 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # Inputs as long as the files they stand for need: a list line, an element table, a matrix;
 # 4096 bytes for any other target.
-declare -A max_len=([fuzz_alloy_line]=4096 [fuzz_element_file]=8192 [fuzz_enthalpy_file]=32768)
+declare -A max_len=([fuzz_alloy_line]=4096 [fuzz_element_file]=8192 [fuzz_enthalpy_file]=32768
+  [fuzz_property_table]=16384)
 
 start_target() {
   local target=$1 dict=() seeds=()
