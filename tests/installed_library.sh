@@ -17,8 +17,8 @@ awk 'BEGIN { for (i = 0; i < 91; ++i) { for (j = 0; j < 91; ++j)
   >"$scratch/enthalpy.txt"
 got=$("$scratch/example/two_tables" -e "$scratch/elements.txt" -m "$scratch/enthalpy.txt" FeNi)
 expected=$(printf '%s\n' \
-  "bundled	FeNi	9.000000	1.228696	0.040000	5.763144	1769.500000	-2.000000	5.098942				" \
-  "files	FeNi	9.000000	5.820106	0.040000	5.763144	1769.500000	-10.000000	1.019788				" \
+  "bundled	FeNi	9.000000	1.228696	0.040000	5.763144	1769.500000	-2.000000	5.098942			" \
+  "files	FeNi	9.000000	5.820106	0.040000	5.763144	1769.500000	-10.000000	1.019788			" \
   "1 issue(s) in the files")
 if [ "$(printf '%s' "$got" | tr -d '\r')" != "$expected" ]; then
   echo "unexpected output:"; echo "$got"; exit 1

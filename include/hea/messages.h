@@ -1,5 +1,6 @@
 // The texts the user reads about doubtful input: data file issues, malformed formulas, unknown
-// and repeated symbols, elements without data. Polish, as the program's console texts.
+// and repeated symbols, elements without data. English, in the user's language where the
+// program's catalogue has a translation (hea/translation.h).
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The formats of a results table: tsv (the layout of "wyniki.txt"), csv and jsonl.
+// The formats of a results table: tsv, csv, jsonl, and wyniki (the layout of "wyniki.txt").
 #pragma once
 
 #include <span>
@@ -11,7 +11,7 @@
 
 namespace hea {
 
-enum class OutputFormat { tsv, csv, jsonl };
+enum class OutputFormat { tsv, csv, jsonl, wyniki };
 
 struct FormatInfo {
   std::string_view name;  // as given to --format
@@ -25,10 +25,12 @@ std::span<const FormatInfo> output_formats();
 const FormatInfo* find_format(std::string_view name);
 
 // Writes the header and rows of a table with the chosen columns (registry indexes, in order).
-// tsv: the header's names separated by tabs, each data field followed by a tab, CR LF. csv:
-// RFC 4180, CR LF, a field quoted when it holds a comma, a quote or a line break. jsonl: one
-// object per line with the column names as keys, numbers as JSON numbers (the same six decimals)
-// and null for nan and inf; bytes that are not UTF-8 become U+FFFD. Numbers everywhere as "%f"
+// tsv: a plain table, every line (the header too) the same fields separated by tabs, LF; list
+// words hold no white space, so no field needs quoting. csv: RFC 4180, CR LF, a field quoted
+// when it holds a comma, a quote or a line break. jsonl: one object per line with the column
+// names as keys, numbers as JSON numbers (the same six decimals) and null for nan and inf; bytes
+// that are not UTF-8 become U+FFFD. wyniki: the layout of "wyniki.txt": the header's names
+// separated by tabs, each data field followed by a tab, CR LF. Numbers everywhere as "%f"
 // writes them (nan, inf, -inf, -0.000000 in the text formats). Safe to share between threads.
 class TableWriter {
  public:

@@ -15,7 +15,7 @@ namespace hea {
 // The name of the interactive run's results file, in its working directory.
 inline constexpr const char* kResultsFile = "wyniki.txt";
 
-// Rows as the very bytes of their lines of the results table (the tsv layout, default columns),
+// Rows as the very bytes of their lines of the results table (the wyniki layout, default columns),
 // in blocks that are never moved: about 100 bytes an alloy, and no copying as the store grows.
 class ResultsStore {
  public:

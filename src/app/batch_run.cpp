@@ -24,6 +24,7 @@
 #include "hea/output_file.h"
 #include "hea/output_format.h"
 #include "hea/pipeline.h"
+#include "hea/translation.h"
 #include "progress.h"
 #include "signals.h"
 #include "transcript.h"
@@ -50,7 +51,7 @@ std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<
   for (const auto& [path, file] : {std::pair{&o.elements, &elements_file},
                                    std::pair{&o.enthalpy, &enthalpy_file}}) {
     if (!path->empty() && !open_input(*file, *path)) {
-      print_warning(describe(*path, 0, "nie udalo sie otworzyc pliku danych"));
+      print_warning(describe(*path, 0, tr("cannot open the data file")));
       return std::nullopt;
     }
   }
@@ -77,7 +78,7 @@ std::optional<ReferenceData> load_reference_data(const BatchOptions& o, int& sta
     print_warning(data_issue_text(issue, elements ? o.elements : o.enthalpy));
   }
   if (!issues.empty() && o.strict) {
-    print_warning("uszkodzony plik danych (--strict): brak wynikow");
+    print_warning(tr("damaged data file (--strict): no results"));
     status = kExitUsage;
     return std::nullopt;
   }
@@ -92,12 +93,12 @@ int open_list(const std::string& path) {
   struct stat info {};
   if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    print_warning(describe(path, 0, "to katalog, nie lista stopow"));
+    print_warning(describe(path, 0, tr("is a directory, not an alloy list")));
     return -1;
   }
   if (fd < 0)
-    print_warning(describe(path, 0, std::string("nie udalo sie otworzyc listy stopow: ") +
-                                        std::strerror(errno)));
+    print_warning(
+        describe(path, 0, fill(tr("cannot open the alloy list: {1}"), {std::strerror(errno)})));
   return fd;
 }
 
@@ -149,7 +150,7 @@ struct ChunkWork {
       add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted, w.notes);
       if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
       if (options.strict && breaks_strict_rule(alloy)) {
-        w.notes.add(describe(list_name, number, "blad (--strict): brak wynikow"));
+        w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
         c.strict_failure = true;
       } else {
         writer.append_row(c.output, make_row(fields, alloy.parameters));
@@ -187,9 +188,9 @@ struct ChunkWriter {
 
   bool write(std::string_view bytes) {
     if (out.write(bytes)) return true;
-    print_warning(describe(out.to_standard_output() ? "(wyjscie standardowe)" : out.target(), 0,
-                           std::string("nie udalo sie zapisac wynikow: ") +
-                               std::strerror(out.error_number())));
+    print_warning(describe(out.to_standard_output() ? tr("(standard output)") : out.target(), 0,
+                           fill(tr("cannot write the results: {1}"),
+                                {std::strerror(out.error_number())})));
     status = kExitFailure;
     return false;
   }
@@ -209,20 +210,21 @@ bool open_output(OutputFile& out, const std::string& path) {
     if (out.temporary().empty() || remove_on_end_signal(out.temporary())) return true;
     out.abandon();
     errno = ENAMETOOLONG;
-    print_warning(describe(path, 0, std::string("nie udalo sie utworzyc pliku wynikow: ") +
-                                        std::strerror(errno)));
+    print_warning(describe(path, 0, fill(tr("cannot create the results file: {1}"),
+                                         {std::strerror(errno)})));
     return false;
   }
   const std::string reason = std::strerror(out.error_number());
   switch (out.error()) {
     case OutputFile::Error::is_directory:
-      print_warning(describe(path, 0, "to katalog; wyniki nie moga go zastapic"));
+      print_warning(describe(path, 0, tr("is a directory; the results cannot replace it")));
       break;
     case OutputFile::Error::temporary_failed:
-      print_warning(describe(out.target(), 0, "nie udalo sie utworzyc pliku wynikow: " + reason));
+      print_warning(
+          describe(out.target(), 0, fill(tr("cannot create the results file: {1}"), {reason})));
       break;
     default:
-      print_warning(describe(path, 0, "nie udalo sie otworzyc wyjscia: " + reason));
+      print_warning(describe(path, 0, fill(tr("cannot open the output: {1}"), {reason})));
   }
   return false;
 }
@@ -231,8 +233,8 @@ bool finish_output(OutputFile& out) {
   const bool done = out.finish();
   release_temporary_file();
   if (!done)
-    print_warning(describe(out.target(), 0, std::string("nie udalo sie zapisac pliku wynikow: ") +
-                                                std::strerror(out.error_number())));
+    print_warning(describe(out.target(), 0, fill(tr("cannot write the results file: {1}"),
+                                                 {std::strerror(out.error_number())})));
   return done;
 }
 
@@ -245,7 +247,7 @@ void abandon_output(OutputFile& out) {
 
 int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list,
                 OutputFile& out) {
-  const std::string list_name = o.list == "-" ? "(wejscie standardowe)" : o.list;
+  const std::string list_name = o.list == "-" ? tr("(standard input)") : o.list;
   ListReader reader{list.fd, chunk_bytes(o.jobs)};
   Progress progress;
   progress.enabled = !o.echo && isatty(STDERR_FILENO) == 1;
@@ -267,8 +269,8 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
                               ChunkWork{o, table, list_name, workers}, writer);
   progress.clear();
   if (writer.status == kExitOk && reader.error != 0) {
-    print_warning(describe(list_name, 0, std::string("blad odczytu: ") +
-                                             std::strerror(reader.error)));
+    print_warning(
+        describe(list_name, 0, fill(tr("read error: {1}"), {std::strerror(reader.error)})));
     return kExitFailure;
   }
   return writer.status;

@@ -16,6 +16,7 @@
 #include "hea/evaluator.h"
 #include "hea/input_file.h"
 #include "hea/messages.h"
+#include "hea/translation.h"
 #include "signals.h"
 #include "transcript.h"
 
@@ -41,9 +42,8 @@ ElementTable load_element_table() {
 EnthalpyMatrix load_enthalpy_matrix() {
   std::ifstream in;
   if (!open_input(in, kEnthalpyFile)) {
-    print_warning(describe(
-        kEnthalpyFile, 0,
-        "nie udalo sie otworzyc pliku; entalpia mieszania kazdego stopu wyniesie 0"));
+    print_warning(describe(kEnthalpyFile, 0,
+                           tr("cannot open the file; every alloy's mixing enthalpy will be 0")));
     return {};
   }
   std::vector<DataIssue> issues;
@@ -83,7 +83,7 @@ void run_list_pass(const ReferenceData& data, Echo& echo, ResultsStore& store, O
   std::ifstream list;
   if (!open_input(list, kListFile)) {
     print_warning(
-        describe(kListFile, 0, "nie udalo sie otworzyc listy stopow; wyniki beda bez wierszy"));
+        describe(kListFile, 0, tr("cannot open the alloy list; the results will have no rows")));
     return;
   }
   process_alloy_list(list, kListFile, data, echo, store, once);
@@ -96,8 +96,8 @@ bool write_results_file(const ResultsStore& store) {
   const EndSignalsHeld held;
   const int fd = ::open(kResultsFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    print_warning(describe(kResultsFile, 0, std::string("nie udalo sie utworzyc pliku wynikow: ") +
-                                                std::strerror(errno)));
+    print_warning(describe(kResultsFile, 0, fill(tr("cannot create the results file: {1}"),
+                                                 {std::strerror(errno)})));
     return false;
   }
   const bool written = write_store(fd, store);
@@ -105,8 +105,8 @@ bool write_results_file(const ResultsStore& store) {
   const bool closed = ::close(fd) == 0;
   if (written && closed) return true;
   print_warning(describe(kResultsFile, 0,
-                         std::string("nie udalo sie zapisac calego pliku wynikow: ") +
-                             std::strerror(written ? errno : write_error)));
+                         fill(tr("cannot write the whole results file: {1}"),
+                              {std::strerror(written ? errno : write_error)})));
   return false;
 }
 
@@ -120,7 +120,8 @@ void process_alloy_list(std::istream& list, std::string_view file_name, const Re
   for (std::size_t line_number = 1; !list.eof(); ++line_number) {
     std::getline(list, line);
     if (list.bad() || (list.fail() && !list.eof())) {
-      print_warning(describe(file_name, line_number, "blad odczytu; dalsza czesc listy pominieta"));
+      print_warning(
+          describe(file_name, line_number, tr("read error; the rest of the list is skipped")));
       break;
     }
     drop_line_end_cr(line, !list.eof());

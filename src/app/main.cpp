@@ -3,9 +3,11 @@
 // arguments, the batch mode.
 #include "batch_run.h"
 #include "interactive_run.h"
+#include "language.h"
 #include "options.h"
 
 int main(int argc, char** argv) {
+  hea::use_the_users_language();
   if (argc <= 1) return hea::run_interactive();
   int exit_status = 0;
   const auto options = hea::parse_options(argc, argv, exit_status);

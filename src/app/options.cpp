@@ -1,28 +1,30 @@
-// The command line of the batch mode, read with CLI11, with Polish texts.
+// The command line of the batch mode, read with CLI11, in the user's language.
 #include "options.h"
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
 #include <thread>
 
 #include "exit_status.h"
 #include "hea/columns.h"
+#include "hea/translation.h"
 #include "hea/version.h"
 
 namespace hea {
 namespace {
 
-const std::string kVersionLine = "hea-params " + std::string(kVersion);
+std::string version_line() { return "hea-params " + std::string(kVersion); }
 
 // The columns of the results table, from the column registry: name, unit, help text.
 std::string columns_help() {
-  std::string text = "\n\nKolumny wynikow:\n";
+  std::string text = "\n\n" + std::string(tr("Columns of the results:")) + "\n";
   for (int k : default_columns()) {
     const Column& c = column_registry()[static_cast<std::size_t>(k)];
     std::string name = "  " + std::string(c.name);
     name.resize(std::max<std::size_t>(name.size() + 1, 26), ' ');
-    text += name + std::string(c.description);
+    text += name + tr(std::string(c.description).c_str());
     if (!c.unit.empty()) text += " [" + std::string(c.unit) + "]";
     text += '\n';
   }
@@ -30,58 +32,108 @@ std::string columns_help() {
   return text;
 }
 
-const std::string kFooter =
-    "Bez argumentow: tryb interaktywny (pliki dane_metali.txt, enthalpy_table.txt i\n"
-    "lista_do_przeliczenia.txt w biezacym katalogu, wyniki w wyniki.txt po nacisnieciu klawisza).\n"
-    "\n"
-    "Przyklady:\n"
-    "  hea-params -o wyniki.tsv lista.txt\n"
-    "  generator | hea-params --format jsonl -j 8 > wyniki.jsonl\n"
-    "  hea-params -e moje_pierwiastki.txt --strict -o wyniki.csv --format csv lista.txt";
+std::string footer() {
+  return std::string(tr("Without arguments: the interactive run (the files dane_metali.txt, "
+                        "enthalpy_table.txt and\nlista_do_przeliczenia.txt in the working "
+                        "folder, the results in wyniki.txt after a key press).\nWith options "
+                        "but no LIST, the list is read from standard input; `hea-params -` "
+                        "reads it\nfrom there with no other option.")) +
+         "\n\n" + tr("Examples:") +
+         "\n"
+         "  hea-params -o results.tsv list.txt\n"
+         "  generator | hea-params --format jsonl -j 8 > results.jsonl\n"
+         "  hea-params -e my_elements.txt --strict -o results.csv --format csv list.txt" +
+         columns_help();
+}
 
-void polish_labels(CLI::App& app) {
+void translated_labels(CLI::App& app) {
   auto formatter = std::make_shared<CLI::Formatter>();
-  formatter->label("Usage", "Uzycie");
-  formatter->label("OPTIONS", "OPCJE");
-  formatter->label("Positionals", "Argumenty");
-  formatter->label("REQUIRED", "WYMAGANE");
+  formatter->label("Usage", tr("Usage"));
+  formatter->label("OPTIONS", tr("OPTIONS"));
+  formatter->label("Positionals", tr("Positionals"));
+  formatter->label("REQUIRED", tr("REQUIRED"));
   formatter->column_width(28);
   app.formatter(formatter);
 }
 
-std::vector<std::string> format_names() {
-  std::vector<std::string> names;
-  for (const FormatInfo& f : output_formats()) names.emplace_back(f.name);
-  return names;
-}
-
-std::string joined(const std::vector<std::string>& names, const char* separator) {
+std::string format_names() {
   std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : separator) + name;
+  for (const FormatInfo& f : output_formats()) text += (text.empty() ? "" : "|") + std::string(f.name);
   return text;
 }
 
-void add_options(CLI::App& app, BatchOptions& o, std::string& format) {
-  const std::string group = "Opcje";
-  app.add_option("LIST", o.list,
-                 "lista stopow (jak lista_do_przeliczenia.txt); - to wejscie standardowe")
+std::string format_help() {
+  std::string text = tr("format of the results:");
+  for (const FormatInfo& f : output_formats())
+    text += "\n" + std::string(f.name) + ": " + tr(std::string(f.description).c_str());
+  return text;
+}
+
+// The words of the command line that are read here rather than by CLI11, so that every wrong
+// value gets a message of the program's own.
+struct RawValues {
+  std::string format = std::string(output_formats().front().name);
+  std::string jobs;
+};
+
+void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
+  const std::string group = tr("Options");
+  app.add_option("LIST", o.list, tr("alloy list (as lista_do_przeliczenia.txt); - is standard input"))
       ->type_name("");
-  app.add_option("-o,--output", o.output, "plik wynikow; - to wyjscie standardowe (domyslnie)")
-      ->type_name("PLIK")->group(group);
-  app.add_option("-e,--elements", o.elements, "plik danych pierwiastkow (domyslnie wbudowany)")
-      ->type_name("PLIK")->group(group);
-  app.add_option("-m,--enthalpy", o.enthalpy, "plik tablicy entalpii par (domyslnie wbudowany)")
-      ->type_name("PLIK")->group(group);
-  app.add_option("--format", format, "format wynikow: tsv (jak wyniki.txt), csv lub jsonl")
-      ->check(CLI::IsMember(format_names()).description(""))
-      ->type_name(joined(format_names(), "|"))->group(group);
-  app.add_option("-j,--jobs", o.jobs,
-                 "liczba watkow liczacych (domyslnie: rdzenie bez jednego na odczyt i zapis)")
-      ->check(CLI::Range(1u, 4096u).description(""))->type_name("N")->group(group);
-  app.add_flag("--echo", o.echo, "zapis konsoli trybu interaktywnego na stderr")->group(group);
-  app.add_flag("--strict", o.strict,
-               "nieznany symbol, bledny wzor lub uszkodzony plik danych to blad (kod 2)")
+  app.add_option("-o,--output", o.output, tr("results file; - is standard output (the default)"))
+      ->type_name(tr("FILE"))->group(group);
+  app.add_option("-e,--elements", o.elements, tr("element data file (default: the bundled one)"))
+      ->type_name(tr("FILE"))->group(group);
+  app.add_option("-m,--enthalpy", o.enthalpy,
+                 tr("pair enthalpy matrix file (default: the bundled one)"))
+      ->type_name(tr("FILE"))->group(group);
+  app.add_option("--format", raw.format, format_help())->type_name(format_names())->group(group);
+  app.add_option("-j,--jobs", raw.jobs,
+                 tr("worker threads (default: the usable cores but one, for reading and writing)"))
+      ->type_name("N")->group(group);
+  app.add_flag("--echo", o.echo, tr("the interactive run's console transcript, on stderr"))
       ->group(group);
+  app.add_flag("--strict", o.strict,
+               tr("an unknown symbol, a malformed formula or a damaged data file is an error "
+                  "(exit status 2)"))
+      ->group(group);
+}
+
+void usage_error(const std::string& text) {
+  std::cerr << "hea-params: " << text << "\nhea-params: "
+            << fill(tr("see '{1}'"), {"hea-params --help"}) << '\n';
+}
+
+// What CLI11 found wrong, in the user's language; its own English detail in brackets.
+std::string parse_error_text(const CLI::ParseError& error) {
+  const std::string detail = error.what();
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    const std::size_t colon = detail.find(": ");
+    const std::string words = colon == std::string::npos ? detail : detail.substr(colon + 2);
+    return fill(tr("unexpected argument: {1}"), {words});
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
+    return fill(tr("an option lacks its value ({1})"), {detail});
+  return fill(tr("wrong use of the options: {1}"), {detail});
+}
+
+// Checks and converts what CLI11 left as text; false, with the message printed, on a bad value.
+bool read_raw_values(const RawValues& raw, BatchOptions& o) {
+  const FormatInfo* format = find_format(raw.format);
+  if (format == nullptr) {
+    usage_error(fill(tr("unknown format '{1}' (one of {2})"), {raw.format, format_names()}));
+    return false;
+  }
+  o.format = format->format;
+  if (raw.jobs.empty()) return true;
+  const char* end = raw.jobs.data() + raw.jobs.size();
+  const auto [ptr, ec] = std::from_chars(raw.jobs.data(), end, o.jobs);
+  if (ec != std::errc() || ptr != end || o.jobs < 1 || o.jobs > kMaxJobs) {
+    usage_error(fill(tr("-j needs a whole number from 1 to {1}, not '{2}'"),
+                     {std::to_string(kMaxJobs), raw.jobs}));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -93,32 +145,34 @@ unsigned default_jobs(unsigned cores) {
 
 std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status) {
   BatchOptions o;
-  std::string format = "tsv";
-  CLI::App app{"hea-params: parametry projektowe stopow wieloskladnikowych (VEC, delta, chi,\n"
-               "entropia, temperatura topnienia, entalpia mieszania, omega) dla listy wzorow.",
+  RawValues raw;
+  CLI::App app{tr("hea-params: the design parameters of multi-component alloys (VEC, delta, chi,\n"
+                  "entropy, melting temperature, mixing enthalpy, omega) for a list of formulas."),
                "hea-params"};
-  polish_labels(app);
-  app.set_help_flag("-h,--help", "pokazuje ten opis i konczy")->group("Opcje");
-  app.set_version_flag("--version", kVersionLine, "pokazuje wersje i konczy")->group("Opcje");
-  app.footer(kFooter + columns_help());
-  add_options(app, o, format);
+  translated_labels(app);
+  app.set_help_flag("-h,--help", tr("shows this help and ends"))->group(tr("Options"));
+  app.set_version_flag("--version", version_line(), tr("shows the version and ends"))
+      ->group(tr("Options"));
+  app.footer(footer());
+  add_options(app, o, raw);
+  exit_status = kExitOk;
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
-    exit_status = 0;
     return std::nullopt;
   } catch (const CLI::CallForVersion&) {
-    std::cout << kVersionLine << '\n';
-    exit_status = 0;
+    std::cout << version_line() << '\n';
     return std::nullopt;
   } catch (const CLI::ParseError& error) {
-    std::cerr << "hea-params: bledne uzycie opcji: " << error.what()
-              << "\nhea-params: zobacz 'hea-params --help'\n";
+    usage_error(parse_error_text(error));
     exit_status = kExitUsage;
     return std::nullopt;
   }
-  o.format = find_format(format)->format;
+  if (!read_raw_values(raw, o)) {
+    exit_status = kExitUsage;
+    return std::nullopt;
+  }
   if (o.jobs == 0) o.jobs = default_jobs(std::thread::hardware_concurrency());
   return o;
 }

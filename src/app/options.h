@@ -8,6 +8,8 @@
 
 namespace hea {
 
+inline constexpr unsigned kMaxJobs = 4096;
+
 struct BatchOptions {
   std::string list = "-";    // alloy list; "-" is standard input
   std::string output = "-";  // results table; "-" is standard output

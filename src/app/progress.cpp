@@ -2,6 +2,9 @@
 #include "progress.h"
 
 #include <cstdio>
+#include <string>
+
+#include "hea/translation.h"
 
 namespace hea {
 
@@ -11,16 +14,19 @@ void Progress::update(std::uint64_t rows, std::uint64_t bytes_done) {
   const double seconds = std::chrono::duration<double>(now - start).count();
   if (seconds < 1.0 || now - last_draw < std::chrono::milliseconds(100)) return;
   last_draw = now;
-  const double rate = static_cast<double>(rows) / seconds;
-  std::fprintf(stderr, "\rhea-params: %llu stopow, %.0f stopow/s",
-               static_cast<unsigned long long>(rows), rate);
+  const auto whole = [](double x) { return std::to_string(static_cast<long long>(x + 0.5)); };
+  std::string line = "\rhea-params: " + fill(tr("{1} alloys, {2} alloys/s"),
+                                             {std::to_string(rows),
+                                              whole(static_cast<double>(rows) / seconds)});
   if (total_bytes > 0 && bytes_done > 0 && bytes_done <= total_bytes) {
     const double left = seconds * static_cast<double>(total_bytes - bytes_done) /
                         static_cast<double>(bytes_done);
-    std::fprintf(stderr, ", %.0f%%, pozostalo ok. %.0f s",
-                 100.0 * static_cast<double>(bytes_done) / static_cast<double>(total_bytes), left);
+    const double percent =
+        100.0 * static_cast<double>(bytes_done) / static_cast<double>(total_bytes);
+    line += fill(tr(", {1}%, about {2} s left"), {whole(percent), whole(left)});
   }
-  std::fputs("\033[K", stderr);
+  line += "\033[K";
+  std::fputs(line.c_str(), stderr);
   shown = true;
 }
 

@@ -1,29 +1,36 @@
 // The texts the user reads about doubtful input.
 #include "hea/messages.h"
 
+#include "hea/translation.h"
+
 namespace hea {
 namespace {
 
 constexpr std::size_t kShownFormula = 60;
 
 std::string data_issue_place(const DataIssue& issue) {
-  if (issue.file == DataIssue::File::elements) return "rekord " + std::to_string(issue.entry);
-  return "liczba " + std::to_string(issue.entry) + " (wiersz " + std::to_string(issue.row()) +
-         ", kolumna " + std::to_string(issue.column()) + ")";
+  const std::string entry = std::to_string(issue.entry);
+  if (issue.file == DataIssue::File::elements) return fill(tr("record {1}"), {entry});
+  return fill(tr("number {1} (row {2}, column {3})"),
+              {entry, std::to_string(issue.row()), std::to_string(issue.column())});
 }
 
 std::string formula_fault_text(const Components& c) {
   const std::string word = printable(c.bad_word, 40);
   switch (c.fault) {
     case FormulaFault::count_not_a_number:
-      return "liczba atomow '" + word + "' nie jest liczba dziesietna; wyniki stopu to nan";
+      return fill(tr("the count '{1}' is not a decimal number; the alloy's results are nan"),
+                  {word});
     case FormulaFault::count_out_of_range:
-      return "liczba atomow '" + word + "' jest poza zakresem liczb double; wyniki stopu to nan";
+      return fill(tr("the count '{1}' is beyond the range of a double; the alloy's results are "
+                     "nan"),
+                  {word});
     case FormulaFault::missing_count:
-      return "symbol '" + word + "' nie ma liczby atomow; wyniki stopu to nan";
+      return fill(tr("the symbol '{1}' has no count; the alloy's results are nan"), {word});
     case FormulaFault::too_many_components:
-      return "wiecej niz " + std::to_string(kMaxComponents) +
-             " skladnikow (entalpia par bylaby liczona zbyt dlugo); wyniki stopu to nan";
+      return fill(tr("more than {1} components (the sum over pairs would take too long); the "
+                     "alloy's results are nan"),
+                  {std::to_string(kMaxComponents)});
     case FormulaFault::none:
       break;
   }
@@ -38,29 +45,32 @@ std::string missing_properties(const ElementProperties& p) {
     if (!names.empty()) names += ", ";
     names += name;
   };
-  add(p.radius, "promien");
-  add(p.electronegativity, "elektroujemnosc");
-  add(p.melting_point, "temperatura topnienia");
+  add(p.radius, tr("radius"));
+  add(p.electronegativity, tr("electronegativity"));
+  add(p.melting_point, tr("melting temperature"));
   return names;
 }
 
 void add_record_notes(const ElementRecord& record, int k, std::string_view formula,
                       const LinePlace& place, Notes& notes) {
-  const std::string who = "pierwiastek '" + printable(record.symbol, 20) + "'";
+  const std::string who = printable(record.symbol, 20);
   const std::string missing = missing_properties(record.properties);
   if (!missing.empty())
     notes.add(describe(place.file, place.line, formula,
-                       who + " nie ma danych (" + missing + " = 0); wynik opiera sie na zerze"),
+                       fill(tr("the element '{1}' has no data ({2} = 0); the result rests on "
+                               "that zero"),
+                            {who, missing})),
               kOnceMissingData + k);
   const std::int32_t z = record.properties.atomic_number;
   if (!EnthalpyMatrix::in_matrix(z))
     notes.add(describe(place.file, place.line, formula,
-                       who + " ma liczbe atomowa " + std::to_string(z) +
-                           " spoza tablicy entalpii (0..90); entalpia i omega to nan"),
+                       fill(tr("the element '{1}' has the atomic number {2}, outside the "
+                               "enthalpy matrix (0..90); enthalpy and omega are nan"),
+                            {who, std::to_string(z)})),
               kOnceAtomicNumber + k);
 }
 
-// "'A', 'B', 'C' (i 4 innych)": at most five names, so that a huge formula gives one short note.
+// "'A', 'B', 'C' (and 4 more)": at most five names, so that a huge formula gives one short note.
 std::string name_some(const NameList& list) {
   std::string text;
   std::size_t shown = 0;
@@ -69,7 +79,7 @@ std::string name_some(const NameList& list) {
     text += (shown++ ? ", '" : "'") + printable(name, 20) + "'";
   }
   if (list.names.size() > shown)
-    text += " (i " + std::to_string(list.names.size() - shown) + " innych)";
+    text += fill(tr(" (and {1} more)"), {std::to_string(list.names.size() - shown)});
   return text;
 }
 
@@ -98,25 +108,27 @@ std::string describe(std::string_view file, std::size_t line, std::string_view m
 
 std::string describe(std::string_view file, std::size_t line, std::string_view formula,
                      std::string_view message) {
-  std::string text = "wzor '";
-  text += printable(formula, kShownFormula);
-  text += "': ";
-  text += message;
-  return describe(file, line, text);
+  return describe(file, line,
+                  fill(tr("formula '{1}': {2}"), {printable(formula, kShownFormula), message}));
 }
 
 std::string data_issue_text(const DataIssue& issue, std::string_view file_name) {
   std::string what;
   const std::string word = printable(issue.word, 40);
   switch (issue.code) {
-    case DataIssue::Code::ends_early: what = "plik konczy sie przed koncem danych"; break;
-    case DataIssue::Code::out_of_range: what = "liczba '" + word + "' jest poza zakresem"; break;
-    case DataIssue::Code::not_a_number: what = "slowo '" + word + "' nie jest liczba"; break;
+    case DataIssue::Code::ends_early: what = tr("the file ends before the data does"); break;
+    case DataIssue::Code::out_of_range:
+      what = fill(tr("the number '{1}' is out of range"), {word});
+      break;
+    case DataIssue::Code::not_a_number:
+      what = fill(tr("the word '{1}' is not a number"), {word});
+      break;
   }
   const char* consequence = issue.file == DataIssue::File::elements
-                                ? "; kolejne rekordy powtarzaja ostatnie wartosci"
-                                : "; dalsze pary maja entalpie 0";
-  return describe(file_name, 0, data_issue_place(issue) + ": " + what + consequence);
+                                ? tr("the records after it repeat the last values read")
+                                : tr("the pairs after it have an enthalpy of 0");
+  return describe(file_name, 0,
+                  fill(tr("{1}: {2}; {3}"), {data_issue_place(issue), what, consequence}));
 }
 
 bool record_is_doubtful(const ElementRecord& record) {
@@ -141,12 +153,13 @@ void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
   }
   if (!alloy.unknown.empty())
     notes.add(describe(place.file, place.line, formula,
-                       "nieznany symbol pierwiastka " + name_some(alloy.unknown) +
-                           "; liczy sie z zerami"));
+                       fill(tr("unknown element symbol {1}; counted with zeros"),
+                            {name_some(alloy.unknown)})));
   if (!alloy.repeated.empty())
     notes.add(describe(place.file, place.line, formula,
-                       "symbol " + name_some(alloy.repeated) +
-                           " wystepuje wiecej niz raz; kazde wystapienie to osobny skladnik"));
+                       fill(tr("the symbol {1} occurs more than once; each occurrence is a "
+                               "component of its own"),
+                            {name_some(alloy.repeated)})));
 }
 
 }  // namespace hea

@@ -6,14 +6,18 @@
 #include <utility>
 
 #include "hea/number_text.h"
+#include "hea/translation.h"
 
 namespace hea {
 namespace {
 
 constexpr FormatInfo kFormats[] = {
-    {"tsv", OutputFormat::tsv, "tab-separated, exactly the layout of wyniki.txt"},
-    {"csv", OutputFormat::csv, "comma-separated, RFC 4180"},
-    {"jsonl", OutputFormat::jsonl, "one JSON object per alloy"},
+    {"tsv", OutputFormat::tsv,
+     to_translate("tab-separated table, the same fields on every line, LF (the default)")},
+    {"csv", OutputFormat::csv, to_translate("comma-separated, RFC 4180, CR LF")},
+    {"jsonl", OutputFormat::jsonl, to_translate("one JSON object per alloy")},
+    {"wyniki", OutputFormat::wyniki,
+     to_translate("exactly the layout of wyniki.txt: CR LF, each data field followed by a tab")},
 };
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -126,12 +130,12 @@ TableWriter::TableWriter(OutputFormat format, std::vector<int> columns)
 
 void TableWriter::append_header(std::string& out) const {
   if (format_ == OutputFormat::jsonl) return;
-  const char separator = format_ == OutputFormat::tsv ? '\t' : ',';
+  const char separator = format_ == OutputFormat::csv ? ',' : '\t';
   for (std::size_t k = 0; k < columns_.size(); ++k) {
     if (k > 0) out.push_back(separator);
     out.append(column_registry()[static_cast<std::size_t>(columns_[k])].name);
   }
-  out.append(kLineEnd);
+  out.append(format_ == OutputFormat::tsv ? "\n" : kLineEnd);
 }
 
 namespace {
@@ -140,10 +144,22 @@ using Field = TableWriter::Field;
 
 std::size_t at(int slot) { return static_cast<std::size_t>(slot); }
 
+void add_field(RowText& row, const Field& f, const Row& values) {
+  if (f.number) row.add_fixed6(values.numbers[at(f.slot)]);
+  else row.add(values.texts[at(f.slot)]);
+}
+
 void add_tsv_row(RowText& row, const std::vector<Field>& fields, const Row& values) {
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) row.add('\t');
+    add_field(row, fields[k], values);
+  }
+  row.add('\n');
+}
+
+void add_wyniki_row(RowText& row, const std::vector<Field>& fields, const Row& values) {
   for (const Field& f : fields) {
-    if (f.number) row.add_fixed6(values.numbers[at(f.slot)]);
-    else row.add(values.texts[at(f.slot)]);
+    add_field(row, f, values);
     row.add('\t');
   }
   row.add(kLineEnd);
@@ -177,6 +193,7 @@ void TableWriter::append_row(std::string& out, const Row& values) const {
     case OutputFormat::tsv: return add_tsv_row(row, fields_, values);
     case OutputFormat::csv: return add_csv_row(row, fields_, values);
     case OutputFormat::jsonl: return add_jsonl_row(row, fields_, values);
+    case OutputFormat::wyniki: return add_wyniki_row(row, fields_, values);
   }
 }
 

@@ -12,7 +12,7 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 
 }  // namespace
 
-ResultsStore::ResultsStore() : writer_(OutputFormat::tsv, default_columns()) {}
+ResultsStore::ResultsStore() : writer_(OutputFormat::wyniki, default_columns()) {}
 
 void ResultsStore::append(const LineFields& fields, const Parameters& p) {
   if (blocks_.empty() || blocks_.back().size() >= kBlockBytes) {

@@ -45,17 +45,28 @@ class Batch : public scratch::Folder {
   scratch::Outcome run(const std::string& args) { return shell(program() + " " + args); }
 };
 
-TEST_F(Batch, TsvIsTheInteractiveTable) {
+// The interactive table without its trailing tabs, with LF line ends: a plain tsv table.
+std::string plain_table(const std::string& wyniki) {
+  std::string table;
+  for (std::size_t k = 0; k < wyniki.size(); ++k) {
+    if (wyniki.compare(k, 3, "\t\r\n") == 0) continue;  // the tab that ends a data line
+    if (wyniki.compare(k, 2, "\r\n") != 0) table += wyniki[k];
+  }
+  return table;
+}
+
+TEST_F(Batch, WynikiIsTheInteractiveTableAndTsvItsPlainForm) {
   for (const char* name : {"data/dane_metali.txt", "data/enthalpy_table.txt"})
     fs::copy_file(kSource / name, dir / fs::path(name).filename());
   fs::copy_file(kSource / "examples/lista_do_przeliczenia.txt", dir / "lista_do_przeliczenia.txt");
   ASSERT_EQ(shell(program()).status, 0);
   const std::string interactive = read_file(dir / "wyniki.txt");
   ASSERT_GT(interactive.size(), 1000u);
-  const scratch::Outcome batch = run("-o out.tsv lista_do_przeliczenia.txt");
+  const scratch::Outcome batch = run("--format wyniki -o out.txt lista_do_przeliczenia.txt");
   EXPECT_EQ(batch.status, 0) << batch.err;
-  EXPECT_EQ(read_file(dir / "out.tsv"), interactive);
-  EXPECT_EQ(run("- < lista_do_przeliczenia.txt").out, interactive);  // standard input, stdout
+  EXPECT_EQ(read_file(dir / "out.txt"), interactive);
+  // standard input and output, the default format
+  EXPECT_EQ(run("- < lista_do_przeliczenia.txt").out, plain_table(interactive));
 }
 
 TEST_F(Batch, OutputDoesNotDependOnThreads) {
@@ -69,7 +80,7 @@ TEST_F(Batch, OutputDoesNotDependOnThreads) {
     EXPECT_GT(one.out.size(), 100000u);
     EXPECT_EQ(one.out, eight.out);
     EXPECT_EQ(one.err, eight.err);
-    EXPECT_NE(one.err.find("nieznany symbol"), std::string::npos);
+    EXPECT_NE(one.err.find("unknown element symbol"), std::string::npos);
   }
 }
 
@@ -104,18 +115,18 @@ TEST_F(Batch, ExitStatuses) {
     std::string_view in_err;
   } cases[] = {
       {"good.txt", 0, ""},
-      {"unknown.txt", 0, "nieznany symbol pierwiastka 'Xx'"},
-      {"--strict unknown.txt", 2, "unknown.txt:1: blad (--strict)"},
-      {"--strict malformed.txt", 2, "malformed.txt:2: blad (--strict)"},
-      {"-e damaged.txt good.txt", 0, "damaged.txt: rekord 1: slowo ',25' nie jest liczba"},
-      {"--strict -e damaged.txt good.txt", 2, "uszkodzony plik danych"},
-      {"-e missing.txt good.txt", 1, "missing.txt: nie udalo sie otworzyc"},
-      {"missing.txt", 1, "missing.txt: nie udalo sie otworzyc listy"},
-      {"folder", 1, "folder: to katalog"},
-      {"-o folder good.txt", 1, "folder: to katalog"},
-      {"-o no/such/dir/out.tsv good.txt", 1, "nie udalo sie utworzyc"},
-      {"-o good.txt/out.tsv good.txt", 1, "nie udalo sie utworzyc"},
-      {"-o /dev/full good.txt", 1, "nie udalo sie zapisac wynikow"},
+      {"unknown.txt", 0, "unknown element symbol 'Xx'"},
+      {"--strict unknown.txt", 2, "unknown.txt:1: error (--strict)"},
+      {"--strict malformed.txt", 2, "malformed.txt:2: error (--strict)"},
+      {"-e damaged.txt good.txt", 0, "damaged.txt: record 1: the word ',25' is not a number"},
+      {"--strict -e damaged.txt good.txt", 2, "damaged data file (--strict)"},
+      {"-e missing.txt good.txt", 1, "missing.txt: cannot open the data file"},
+      {"missing.txt", 1, "missing.txt: cannot open the alloy list"},
+      {"folder", 1, "folder: is a directory"},
+      {"-o folder good.txt", 1, "folder: is a directory"},
+      {"-o no/such/dir/out.tsv good.txt", 1, "cannot create the results file"},
+      {"-o good.txt/out.tsv good.txt", 1, "cannot create the results file"},
+      {"-o /dev/full good.txt", 1, "cannot write the results"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

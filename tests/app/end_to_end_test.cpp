@@ -118,7 +118,7 @@ TEST_F(Program, MalformedFormulaGetsNanRowAndWarning) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.results, std::string(kHeader) + kAlCoCrFeNi +
                            "Fe-Ni\tnan\tnan\tnan\tnan\tnan\tnan\tnan\tAC\tFCC\tR3\t\r\n");
-  EXPECT_NE(r.err.find("lista_do_przeliczenia.txt:2: wzor 'Fe-Ni'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("lista_do_przeliczenia.txt:2: formula 'Fe-Ni'"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("Po obrobce: Fe -Ni 1\n"), std::string::npos);
 }
 
@@ -137,7 +137,7 @@ TEST_F(Program, FullDiskFails) {
   create_symlink("/dev/full", dir / "wyniki.txt");
   const Run r = run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("nie udalo sie zapisac"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot write the whole results file"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -57,10 +57,12 @@ class HostileInput : public scratch::Folder {
 
   // The interactive run, bounded in time: a hang shows as status 124. setup is shell text run
   // before it (a limit, a writer in the background, which is waited for), console where its
-  // standard output goes.
+  // standard output goes. Its messages are in Polish, through the program's catalogue, as the
+  // interactive run's users read them.
   Result run(const std::string& setup = "", const std::string& console = "") {
-    const scratch::Outcome o = shell(setup + "timeout 20 " + program() + " </dev/null" + console +
-                                     "; status=$?; wait; exit $status");
+    const scratch::Outcome o =
+        shell("export LC_ALL=C.UTF-8 LANGUAGE=pl; " + setup + "timeout 20 " + program() +
+              " </dev/null" + console + "; status=$?; wait; exit $status");
     const bool file = fs::is_regular_file(dir / "wyniki.txt");
     return {o.status, o.out, o.err, file ? read_file(dir / "wyniki.txt") : "", file};
   }
@@ -426,7 +428,8 @@ TEST_F(HostileInput, InputsThatAreNotFiles) {
 TEST_F(HostileInput, ResultsThatCannotBeWritten) {
   with_data();
   with_list(repeated("AlCoCrFeNi AC BCC R\n", 3000));  // about 250 kB of results
-  const std::string cannot = "hea-params: wyniki.txt: nie udalo sie ";
+  const std::string cannot = "hea-params: wyniki.txt: cannot ";
+  const std::string english = "export LANGUAGE=; ";  // the system's texts of errno are English
   const struct {
     const char* name;
     std::string setup, console;
@@ -434,11 +437,11 @@ TEST_F(HostileInput, ResultsThatCannotBeWritten) {
     std::string err;
     std::size_t file_bytes;  // what is left in wyniki.txt
   } cases[] = {
-      {"a link into a missing folder", "ln -s missing/wyniki.txt wyniki.txt && ", "", 1,
-       cannot + "utworzyc pliku wynikow: No such file or directory\n", 0},
+      {"a link into a missing folder", english + "ln -s missing/wyniki.txt wyniki.txt && ", "", 1,
+       cannot + "create the results file: No such file or directory\n", 0},
       // the part written stays, and the message says the file is not whole
-      {"a file size limit", "ulimit -f 64 && ", " >/dev/null", 1,
-       cannot + "zapisac calego pliku wynikow: File too large\n", 65536},
+      {"a file size limit", english + "ulimit -f 64 && ", " >/dev/null", 1,
+       cannot + "write the whole results file: File too large\n", 65536},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

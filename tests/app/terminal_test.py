@@ -170,7 +170,8 @@ def check_progress(binary):
         fifo = os.path.join(folder, "list")
         os.mkfifo(fifo)
         proc = subprocess.Popen([binary, "-j", "2", "-o", os.path.join(folder, "out.tsv"), fifo],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=slave)
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=slave,
+                                env={**os.environ, "LC_ALL": "C", "LANGUAGE": ""})
         with open(fifo, "w") as feed:  # alloys for about 1.6 s
             for _ in range(16):
                 feed.write("AlCoCrFeNi AC BCC R\n" * 2000)
@@ -180,7 +181,7 @@ def check_progress(binary):
         shown = b""
         while select.select([master], [], [], 0.2)[0]:
             shown += os.read(master, 65536)
-        assert b"stopow/s" in shown, "no progress line: %r" % shown[-200:]
+        assert b"alloys/s" in shown, "no progress line: %r" % shown[-200:]
         assert shown.endswith(b"\r\x1b[K"), "progress line not erased: %r" % shown[-40:]
     finally:
         os.close(master)

@@ -18,7 +18,7 @@ class Evaluation : public ::testing::Test {
     const LineFields fields = split_line(line);
     const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
     std::string out;
-    TableWriter(OutputFormat::tsv, default_columns())
+    TableWriter(OutputFormat::wyniki, default_columns())
         .append_row(out, make_row(fields, alloy.parameters));
     return out;
   }

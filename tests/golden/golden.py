@@ -4,6 +4,8 @@ output (stdout, stderr, the results file, the exit status) with tests/golden/exp
 
 Usage: golden.py PROGRAM [--update]
 
+GOLDEN_LANGUAGE=pl runs it with the Polish catalogue, against expected-pl.txt.
+
 The fixtures are made here, deterministically: generated alloy lists full of faults for the
 batch formats, and the interactive run on the example list, on damaged data files and on hostile
 lists. Any change of an output byte shows as a changed line; --update rewrites the expected file
@@ -19,7 +21,9 @@ import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent.parent
-EXPECTED = Path(__file__).resolve().parent / "expected.txt"
+LANGUAGE = os.environ.get("GOLDEN_LANGUAGE", "")
+EXPECTED = Path(__file__).resolve().parent / (f"expected-{LANGUAGE}.txt" if LANGUAGE else
+                                              "expected.txt")
 
 POOL = ["Al", "Co", "Cr", "Cu", "Fe", "Mn", "Ni", "Ti", "V", "Zr", "Nb", "Mo", "Hf", "Ta", "W",
         "Si", "Mg", "Zn", "Li", "Sc", "Np", "Ac", "Xx", "fe", "NI", "B"]
@@ -64,9 +68,13 @@ def sha(data):
     return hashlib.sha256(data).hexdigest()[:32]
 
 
+# The language of the messages: English unless GOLDEN_LANGUAGE names a catalogue (pl).
+ENVIRONMENT = {**os.environ, "LC_ALL": "C.UTF-8" if LANGUAGE else "C", "LANGUAGE": LANGUAGE}
+
+
 def run(program, args, cwd, stdin=b""):
     done = subprocess.run([program] + args, cwd=cwd, input=stdin, capture_output=True,
-                          timeout=120)
+                          timeout=120, env=ENVIRONMENT)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -75,7 +83,7 @@ def batch_cases(program, work):
         (work / f"list{seed}.txt").write_bytes(generated_list(seed, 3000))
     (work / "faults.txt").write_bytes("\n".join(FAULT_LINES).encode("latin-1"))
     for name in ("list1.txt", "list2.txt", "faults.txt"):
-        for fmt in ("tsv", "csv", "jsonl"):
+        for fmt in ("tsv", "csv", "jsonl", "wyniki"):
             status, out, err = run(program, ["-j", "1", "--format", fmt, name], work)
             yield f"batch {name} {fmt}", status, out, err
     status, out, err = run(program, ["-j", "1", "--echo", "faults.txt"], work)

@@ -29,13 +29,13 @@ TEST_F(AlloyNotes, WarnsOfWhatMakesResultsDoubtful) {
     std::vector<std::string_view> in_notes;
   } cases[] = {
       {"AlCoCrFeNi", {}},
-      {"FeXxCoYy", {"lista.txt:7: wzor 'FeXxCoYy': nieznany symbol pierwiastka 'Xx', 'Yy'"}},
-      {"FeNiFe", {"symbol 'Fe' wystepuje wiecej niz raz"}},
-      {"Fe-Ni", {"liczba atomow '-Ni' nie jest liczba"}},
-      {"Fe" + std::string(400, '9'), {"jest poza zakresem liczb double"}},
-      {"AlCoCrFeNi_2", {"symbol 'Ni_2' nie ma liczby atomow"}},
-      {"FeHe", {"pierwiastek 'He' nie ma danych (promien, elektroujemnosc = 0)"}},
-      {"FeU", {"pierwiastek 'U' ma liczbe atomowa 92 spoza tablicy entalpii"}},
+      {"FeXxCoYy", {"lista.txt:7: formula 'FeXxCoYy': unknown element symbol 'Xx', 'Yy'"}},
+      {"FeNiFe", {"the symbol 'Fe' occurs more than once"}},
+      {"Fe-Ni", {"the count '-Ni' is not a decimal number"}},
+      {"Fe" + std::string(400, '9'), {"is beyond the range of a double"}},
+      {"AlCoCrFeNi_2", {"the symbol 'Ni_2' has no count"}},
+      {"FeHe", {"the element 'He' has no data (radius, electronegativity = 0)"}},
+      {"FeU", {"the element 'U' has the atomic number 92, outside the enthalpy matrix"}},
       {"HeFe", {}},  // He was noted above, once for this worker
   };
   for (const auto& c : cases) {
@@ -52,7 +52,7 @@ TEST_F(AlloyNotes, LongListsOfNamesAreCut) {
   for (char c = 'a'; c <= 'h'; ++c) formula += std::string("X") + c;
   const Notes notes = notes_of(formula);
   ASSERT_EQ(notes.items.size(), 1u);
-  EXPECT_NE(notes.items[0].text.find("'Xe' (i 3 innych)"), std::string::npos)
+  EXPECT_NE(notes.items[0].text.find("'Xe' (and 3 more)"), std::string::npos)
       << notes.items[0].text;
 }
 
@@ -61,7 +61,7 @@ TEST_F(AlloyNotes, TooManyComponents) {
   for (std::size_t k = 0; k <= kMaxComponents; ++k) formula += "Fe1";
   const Notes notes = notes_of(formula);
   ASSERT_EQ(notes.items.size(), 1u);
-  EXPECT_NE(notes.items[0].text.find("wiecej niz 1000 skladnikow"), std::string::npos);
+  EXPECT_NE(notes.items[0].text.find("more than 1000 components"), std::string::npos);
 }
 
 TEST(DataIssueText, NamesThePlaceAndTheWord) {
@@ -72,17 +72,17 @@ TEST(DataIssueText, NamesThePlaceAndTheWord) {
     std::string text;
   } cases[] = {
       {{File::elements, Code::ends_early, 91, ""},
-       "dane_metali.txt: rekord 91: plik konczy sie przed koncem danych; kolejne rekordy "
-       "powtarzaja ostatnie wartosci"},
+       "dane_metali.txt: record 91: the file ends before the data does; the records after it "
+       "repeat the last values read"},
       {{File::elements, Code::not_a_number, 1, ",25"},
-       "dane_metali.txt: rekord 1: slowo ',25' nie jest liczba; kolejne rekordy powtarzaja "
-       "ostatnie wartosci"},
+       "dane_metali.txt: record 1: the word ',25' is not a number; the records after it repeat "
+       "the last values read"},
       {{File::enthalpy, Code::not_a_number, 94, "x\x01"},
-       "dane_metali.txt: liczba 94 (wiersz 1, kolumna 2): slowo 'x?' nie jest liczba; dalsze "
-       "pary maja entalpie 0"},
+       "dane_metali.txt: number 94 (row 1, column 2): the word 'x?' is not a number; the pairs "
+       "after it have an enthalpy of 0"},
       {{File::enthalpy, Code::out_of_range, 8281, "1e999"},
-       "dane_metali.txt: liczba 8281 (wiersz 90, kolumna 90): liczba '1e999' jest poza "
-       "zakresem; dalsze pary maja entalpie 0"},
+       "dane_metali.txt: number 8281 (row 90, column 90): the number '1e999' is out of range; "
+       "the pairs after it have an enthalpy of 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -94,7 +94,7 @@ TEST(Printable, ControlBytesAndLength) {
   EXPECT_EQ(printable("Fe\tNi\x7f", 10), "Fe?Ni?");
   EXPECT_EQ(printable("abcdef", 3), "abc...");
   EXPECT_EQ(describe("f.txt", 0, "m"), "f.txt: m");
-  EXPECT_EQ(describe("f.txt", 3, "FeNi", "m"), "f.txt:3: wzor 'FeNi': m");
+  EXPECT_EQ(describe("f.txt", 3, "FeNi", "m"), "f.txt:3: formula 'FeNi': m");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Tests of the batch output formats: tsv as "wyniki.txt", csv quoting, jsonl numbers and nulls.
+// Tests of the output formats: tsv a plain table, wyniki as "wyniki.txt", csv quoting, jsonl
+// numbers and nulls.
 #include "hea/output_format.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ TEST(OutputFormat, Headers) {
   } cases[] = {
       {OutputFormat::tsv,
        "WZOR\tVEC\tDELTA\tCHI\tENTROPIA\tT_TOPNIENIA\tENTALPIA\tOMEGA\t"
+       "WARUNKI_PRZETWARZANIA\tSTRUKTURA\tZRODLO\n"},
+      {OutputFormat::wyniki,
+       "WZOR\tVEC\tDELTA\tCHI\tENTROPIA\tT_TOPNIENIA\tENTALPIA\tOMEGA\t"
        "WARUNKI_PRZETWARZANIA\tSTRUKTURA\tZRODLO\r\n"},
       {OutputFormat::csv,
        "WZOR,VEC,DELTA,CHI,ENTROPIA,T_TOPNIENIA,ENTALPIA,OMEGA,WARUNKI_PRZETWARZANIA,STRUKTURA,"
@@ -51,9 +55,13 @@ TEST(OutputFormat, Rows) {
     Parameters p;
     std::string expected;
   } cases[] = {
-      {"tsv", OutputFormat::tsv, {"CoCrFeMnNi", "HOM", "FCC", "Ref2"}, kCantor,
+      {"wyniki", OutputFormat::wyniki, {"CoCrFeMnNi", "HOM", "FCC", "Ref2"}, kCantor,
        "CoCrFeMnNi\t8.000000\t1.466344\t0.138362\t13.381607\t1801.200000\t-4.160000\t5.793978\t"
        "HOM\tFCC\tRef2\t\r\n"},
+      // a plain table: as many fields as the header, empty words kept as empty fields
+      {"tsv", OutputFormat::tsv, {"CoCrFeMnNi", "", "FCC", ""}, kOdd,
+       "CoCrFeMnNi\t-0.000000\tnan\t0.000000\tnan\t100000000000000000000.000000\tinf\t-inf\t"
+       "\tFCC\t\n"},
       {"csv", OutputFormat::csv, {"CoCrFeMnNi", "HOM", "FCC", "Ref2"}, kCantor,
        "CoCrFeMnNi,8.000000,1.466344,0.138362,13.381607,1801.200000,-4.160000,5.793978,"
        "HOM,FCC,Ref2\r\n"},
@@ -105,14 +113,16 @@ TEST(OutputFormat, ChosenColumns) {
     LineFields fields;
     std::string header, expected;
   } cases[] = {
-      {OutputFormat::tsv, {"FeNi", "", "", "R"}, "OMEGA\tWZOR\tZRODLO\tVEC\r\n",
+      {OutputFormat::wyniki, {"FeNi", "", "", "R"}, "OMEGA\tWZOR\tZRODLO\tVEC\r\n",
        "5.793978\tFeNi\tR\t8.000000\t\r\n"},
+      {OutputFormat::tsv, {"FeNi", "", "", "R"}, "OMEGA\tWZOR\tZRODLO\tVEC\n",
+       "5.793978\tFeNi\tR\t8.000000\n"},
       {OutputFormat::csv, {"FeNi", "", "", "R"}, "OMEGA,WZOR,ZRODLO,VEC\r\n",
        "5.793978,FeNi,R,8.000000\r\n"},
       {OutputFormat::jsonl, {"FeNi", "", "", "R"}, "",
        "{\"OMEGA\":5.793978,\"WZOR\":\"FeNi\",\"ZRODLO\":\"R\",\"VEC\":8.000000}\n"},
-      {OutputFormat::tsv, {long_formula, "", "", ""}, "OMEGA\tWZOR\tZRODLO\tVEC\r\n",
-       "5.793978\t" + long_formula + "\t\t8.000000\t\r\n"},
+      {OutputFormat::tsv, {long_formula, "", "", ""}, "OMEGA\tWZOR\tZRODLO\tVEC\n",
+       "5.793978\t" + long_formula + "\t\t8.000000\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected.substr(0, 40));

@@ -44,9 +44,10 @@ class Folder : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs a bash command in the folder; its stdout and stderr are captured.
+  // Runs a bash command in the folder; its stdout and stderr are captured. Messages are English
+  // whatever the locale of the test run, unless the command chooses a language itself.
   Outcome shell(const std::string& command) {
-    write_file(dir / "command.sh", command + "\n");
+    write_file(dir / "command.sh", "export LC_ALL=C LANGUAGE=\n" + command + "\n");
     const std::string line = "cd '" + dir.string() +
                              "' && bash command.sh >stdout.txt 2>stderr.txt </dev/null";
     const int status = std::system(line.c_str());
