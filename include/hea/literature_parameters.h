@@ -5,8 +5,8 @@
 // - n components, c the mole fractions in formula order, one property value per component.
 // - Every sum starts at 0.0 and adds its terms in component order (pairs: i from the first
 //   component to the last but one, j from i + 1 to the last), in plain IEEE double arithmetic, in
-//   the order written in the contract. No fused multiply-add. Square roots are std::sqrt, logarithms
-//   std::log, cube roots std::cbrt; std::pow is not used.
+//   the order written in the contract. No fused multiply-add. Square roots are std::sqrt and
+//   logarithms std::log; no cube root or std::pow is needed.
 // - A component whose fraction is exactly 0 adds nothing to a sum and takes part in no minimum or
 //   maximum (as long as its property values are finite).
 // - NaN in an input gives NaN; nothing throws, prints or allocates.
@@ -91,9 +91,12 @@ double gamma_parameter(std::uint32_t n, const double* c, const double* radius);
 //   for i < j: g = sqrt(d_i * d_j);  e = d_i - d_j;
 //     D = sqrt(f_i * f_j) * ((e * e) / (d_i * d_j)) * sqrt(c_i * c_j);
 //     y1 += D * ((d_i + d_j) / g);  y2 += D * (g * s);
-//   t = sum (cbrt(f_i) * cbrt(f_i)) * cbrt(c_i);  y3 = t * t * t;
-// (y2's inner sum over k, sum_k f_k sqrt(d_i d_j) / d_k, is taken as sqrt(d_i d_j) * s, which
-// keeps the cost at n^2 pairs instead of n^3), then for the packing fraction x, with m = 1 - x:
+//   q = sum c_k * (d_k * d_k);  y3 = (q * q * q) / (w * w);
+// Two sums are rearranged from the printed form, with exact algebra: y2's inner sum over k,
+// sum_k f_k sqrt(d_i d_j) / d_k, is taken as sqrt(d_i d_j) * s, which keeps the cost at n^2 pairs
+// instead of n^3; y3 = (sum f_i^(2/3) c_i^(1/3))^3 is taken as (sum c_i d_i^2)^3 / w^2, since
+// f_i^(2/3) c_i^(1/3) = c_i d_i^2 / w^(2/3), which needs no cube root (2n cube roots took 3/4 of
+// the time). Then for the packing fraction x, with m = 1 - x:
 //   Z  = ((1 + x + x*x) - (3*x) * (y1 + y2*x) - y3 * (x*x*x)) / (m*m*m)
 //   F1 = -1.5 * (1 - y1 + y2 + y3) + (3*y2 + 2*y3) / m + 1.5 * (1 - y1 - y2 - y3/3) / (m*m)
 //        + (y3 - 1) * log(m)

@@ -76,11 +76,11 @@ double volume_share(double c, double radius, double w) {
 
 ShapeFactors shape_factors(std::uint32_t n, const double* c, const double* radius) {
   const double w = diameter_cube_sum(n, c, radius);
-  double s = 0.0, t = 0.0;
+  double s = 0.0, q = 0.0;
   for (std::uint32_t k = 0; k < n; ++k) {
-    const double f = volume_share(c[k], radius[k], w);
-    s += f / (2 * radius[k]);
-    t += (std::cbrt(f) * std::cbrt(f)) * std::cbrt(c[k]);
+    const double d = 2 * radius[k];
+    s += volume_share(c[k], radius[k], w) / d;
+    q += c[k] * (d * d);
   }
   ShapeFactors y;
   for (std::uint32_t i = 0; i + 1 < n; ++i) {
@@ -93,7 +93,7 @@ ShapeFactors shape_factors(std::uint32_t n, const double* c, const double* radiu
       y.y2 += pair * (g * s);
     }
   }
-  y.y3 = t * t * t;
+  y.y3 = (q * q * q) / (w * w);
   return y;
 }
 

@@ -279,7 +279,7 @@ TEST(PublishedValues, PhiYe2015) {
 // Guo-Liu radii). Not reproduced: the sphere volumes of the Guo-Liu radii with the bulk moduli
 // above give 3.003 and 10.803. The quoted values hang on the bulk moduli: 11.13 needs B(Zr) near
 // 89.6 GPa instead of 83.3 (dH_el rises 0.052 kJ/mol per GPa of Zr), 2.98 needs B(Mn) near 118.9
-// instead of 120 GPa (or Mn 0.03 pm smaller). Kittel's radii give 0.33 and 6.80, the measured
+// instead of 120 GPa (or a Mn radius of 134.96 pm). Kittel's radii give 0.33 and 6.80, the measured
 // molar volumes 1.05 and 9.21, so neither is what the quotes used.
 TEST(PublishedValues, ElasticStrainEnergyAndreoli2019) {
   const Published rows[] = {
