@@ -142,12 +142,39 @@ double rounded(double x, int decimals) {
   return std::round(x * scale) / scale;
 }
 
-// A published value: what the paper prints, what this code gives at the paper's precision. The two
-// differ only in rows whose comment explains why.
+// The parameters the published tables print, each from the radius set and data its paper used.
+double delta_kittel(const Alloy& a) {
+  return hea::weighted_size_mismatch(a.n(), a.c.data(), a.r_kittel.data());
+}
+double delta_guo_liu(const Alloy& a) {
+  return hea::weighted_size_mismatch(a.n(), a.c.data(), a.r_guo_liu.data());
+}
+double enthalpy(const Alloy& a) { return a.enthalpy(); }
+double chi_pauling(const Alloy& a) {
+  return hea::weighted_electronegativity_difference(a.n(), a.c.data(), a.pauling.data());
+}
+double lambda_guo_liu(const Alloy& a) {
+  return hea::lambda_parameter(a.entropy(), delta_guo_liu(a)).value;
+}
+double lambda_guo_liu_r_8_31(const Alloy& a) {
+  return hea::lambda_parameter(a.entropy(8.31), delta_guo_liu(a)).value;
+}
+double excess_guo_liu(const Alloy& a) {
+  return hea::excess_entropy(a.n(), a.c.data(), a.r_guo_liu.data());
+}
+double phi_guo_liu(const Alloy& a) {
+  return hea::phi_parameter(a.entropy(), a.enthalpy(), a.mean(a.tm), excess_guo_liu(a)).value;
+}
+double elastic_guo_liu(const Alloy& a) {
+  return hea::elastic_strain_energy(a.n(), a.c.data(), a.bulk.data(), a.r_guo_liu.data());
+}
+
+// A published value: what the paper prints, and what this code gives at the paper's precision.
+// The two differ only in rows whose comment says why.
 struct Published {
   const char* formula;
-  double printed;
-  double ours;
+  double (*parameter)(const Alloy&);
+  double printed, ours;
   int decimals;
 };
 
@@ -155,97 +182,60 @@ struct Published {
 // Published tables
 // ---------------------------------------------------------------------------------------------
 
-// Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233, Table 1: delta with the weighted mean radius,
-// Kittel's CN12 radii. (Their CoCrFeNiCuAl0.3 row is a misprint and is left out.)
-TEST(PublishedValues, WeightedSizeMismatchYangZhang2012) {
+TEST(PublishedValues, Tables) {
   const Published rows[] = {
-      {"CoCrFeNiAl", 5.25, 5.25, 2},
-      {"CoCrFeNiCu", 1.07, 1.07, 2},
-      {"CoCrFeNiMn", 0.92, 0.92, 2},
-      {"CoCrFeNiCuAl0.5", 3.82, 3.82, 2},
+      // Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233, Table 1: delta with the weighted mean
+      // radius and Kittel's radii, and dH (which checks the fixture's enthalpies, used by the
+      // verdict tests). Their CoCrFeNiCuAl0.3 row is a misprint and is left out.
+      {"CoCrFeNiAl", delta_kittel, 5.25, 5.25, 2},
+      {"CoCrFeNiCu", delta_kittel, 1.07, 1.07, 2},
+      {"CoCrFeNiMn", delta_kittel, 0.92, 0.92, 2},
+      {"CoCrFeNiCuAl0.5", delta_kittel, 3.82, 3.82, 2},
+      {"CoCrFeNiAl", enthalpy, -12.32, -12.32, 2},
+      {"CoCrFeNiCu", enthalpy, 3.20, 3.20, 2},
+      {"CoCrFeNiMn", enthalpy, -4.16, -4.16, 2},
+      {"CoCrFeNiCuAl0.5", enthalpy, -1.52, -1.52, 2},
+      // Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, Table 2: electronegativity difference around
+      // the weighted mean, Pauling values.
+      {"FeNi2CrCuAl0.2", chi_pauling, 0.10, 0.10, 2},
+      {"FeCoNiCrCuAl3", chi_pauling, 0.13, 0.13, 2},
+      {"WNbMoTa", chi_pauling, 0.36, 0.36, 2},
+      // Singh et al., Intermetallics 53 (2014) 112, Table 1: LAMBDA with the Guo-Liu radii. With
+      // R = 8.3144598 every value comes out 0.05 % above the table (1.252, 12.535, 2.160, 0.499):
+      // the table was computed with R = 8.31 J/(mol K), which reproduces the first three exactly.
+      // The last stays 0.49874 against the printed 0.498 (its delta would have to be 5.4283 %
+      // instead of 5.4272 %): not explained.
+      {"MnCoCrFeNi", lambda_guo_liu, 1.251, 1.252, 3},
+      {"CuCoCrFeNi", lambda_guo_liu, 12.529, 12.535, 3},
+      {"W27.3Nb22.7Mo25.6Ta24.4", lambda_guo_liu, 2.159, 2.160, 3},
+      {"AlCuCoCrFeNi0.5", lambda_guo_liu, 0.498, 0.499, 3},
+      {"MnCoCrFeNi", lambda_guo_liu_r_8_31, 1.251, 1.251, 3},
+      {"CuCoCrFeNi", lambda_guo_liu_r_8_31, 12.529, 12.529, 3},
+      {"W27.3Nb22.7Mo25.6Ta24.4", lambda_guo_liu_r_8_31, 2.159, 2.159, 3},
+      {"AlCuCoCrFeNi0.5", lambda_guo_liu_r_8_31, 0.498, 0.499, 3},
+      // Ye et al., Intermetallics 59 (2015) 75, supplementary tables: |S_E| / k_B with the Guo-Liu
+      // radii. CoCrFeMnNi gives 0.03838 (0.0383776) against the table's 0.03835: the table's
+      // figure is the mean of the two packing fractions' values each first rounded to four
+      // decimals, (0.0293 + 0.0474) / 2 (see ExcessEntropyTableRoundsEachPacking).
+      {"CoCrFeMnNi", excess_guo_liu, 0.03835, 0.03838, 5},
+      {"FeCoNiCrCu", excess_guo_liu, 0.0038, 0.0038, 4},
+      {"FeCoNiCrCuAl0.5", excess_guo_liu, 0.0644, 0.0644, 4},
+      // Ye et al., Scr. Mater. 104 (2015) 53: PHI with the Guo-Liu radii and Takeuchi-Inoue dH.
+      {"FeCrCuNiCo", phi_guo_liu, 369, 369, 0},
+      {"FeCrCuNiAl", phi_guo_liu, 11, 11, 0},
+      // DH_EL, Andreoli et al., Materialia 5 (2019) 100222, as quoted by others (2.98 and 11.13
+      // kJ/mol, Guo-Liu radii). Not reproduced: the sphere volumes of the Guo-Liu radii with the
+      // bulk moduli of the fixture give 3.003 and 10.803. The quoted values hang on the bulk
+      // moduli: 11.13 needs B(Zr) = 89.6 GPa instead of 83.3 (DH_EL rises 0.052 kJ/mol per GPa
+      // of Zr), 2.98 needs B(Mn) = 118.9 instead of 120 GPa (or a Mn radius of 134.96 pm).
+      // Kittel's radii give 0.33 and 6.80, the measured molar volumes 1.05 and 9.21, so neither
+      // is what the quotes used.
+      {"CoCrFeMnNi", elastic_guo_liu, 2.98, 3.00, 2},
+      {"HfNbTaTiZr", elastic_guo_liu, 11.13, 10.80, 2},
   };
   for (const Published& row : rows) {
     SCOPED_TRACE(row.formula);
-    const Alloy a = alloy(row.formula);
-    const double delta = hea::weighted_size_mismatch(a.n(), a.c.data(), a.r_kittel.data());
-    EXPECT_EQ(rounded(delta, row.decimals), row.ours);
-  }
-}
-
-// The same table's dH (kJ/mol): checks the fixture's enthalpies, which the verdict rows use.
-TEST(PublishedValues, FixtureEnthalpyYangZhang2012) {
-  const Published rows[] = {
-      {"CoCrFeNiAl", -12.32, -12.32, 2},
-      {"CoCrFeNiCu", 3.20, 3.20, 2},
-      {"CoCrFeNiMn", -4.16, -4.16, 2},
-      {"CoCrFeNiCuAl0.5", -1.52, -1.52, 2},
-  };
-  for (const Published& row : rows) {
-    SCOPED_TRACE(row.formula);
-    EXPECT_EQ(rounded(alloy(row.formula).enthalpy(), row.decimals), row.ours);
-  }
-}
-
-// Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, Table 2: electronegativity difference around the
-// weighted mean, Pauling values.
-TEST(PublishedValues, WeightedElectronegativityGuoLiu2011) {
-  const Published rows[] = {
-      {"FeNi2CrCuAl0.2", 0.10, 0.10, 2},
-      {"FeCoNiCrCuAl3", 0.13, 0.13, 2},
-      {"WNbMoTa", 0.36, 0.36, 2},
-  };
-  for (const Published& row : rows) {
-    SCOPED_TRACE(row.formula);
-    const Alloy a = alloy(row.formula);
-    const double chi = hea::weighted_electronegativity_difference(a.n(), a.c.data(),
-                                                                  a.pauling.data());
-    EXPECT_EQ(rounded(chi, row.decimals), row.ours);
-  }
-}
-
-// Singh et al., Intermetallics 53 (2014) 112, Table 1: LAMBDA with the Guo-Liu radii. With
-// R = 8.3144598 every value comes out 0.05 % above the table (1.252, 12.535, 2.160, 0.499): the
-// table was computed with R = 8.31 J/(mol K), which reproduces the first three exactly. The last
-// stays 0.49874 against the printed 0.498 (its delta would have to be 5.4283 % instead of 5.4272 %):
-// not explained.
-TEST(PublishedValues, LambdaSingh2014) {
-  struct Row {
-    const char* formula;
-    double printed, ours, ours_at_r_8_31;
-  };
-  const Row rows[] = {
-      {"MnCoCrFeNi", 1.251, 1.252, 1.251},
-      {"CuCoCrFeNi", 12.529, 12.535, 12.529},
-      {"W27.3Nb22.7Mo25.6Ta24.4", 2.159, 2.160, 2.159},
-      {"AlCuCoCrFeNi0.5", 0.498, 0.499, 0.499},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.formula);
-    const Alloy a = alloy(row.formula);
-    const double delta = hea::weighted_size_mismatch(a.n(), a.c.data(), a.r_guo_liu.data());
-    const hea::ParameterResult ours = hea::lambda_parameter(a.entropy(), delta);
-    const hea::ParameterResult singh = hea::lambda_parameter(a.entropy(8.31), delta);
-    EXPECT_EQ(ours.status, ParameterStatus::ok);
-    EXPECT_EQ(rounded(ours.value, 3), row.ours);
-    EXPECT_EQ(rounded(singh.value, 3), row.ours_at_r_8_31);
-  }
-}
-
-// Ye et al., Intermetallics 59 (2015) 75, supplementary tables: |S_E| / k_B with the Guo-Liu
-// radii. CoCrFeMnNi gives 0.03838 (0.0383776) against the table's 0.03835: the table's figure is
-// the mean of the two packing fractions' values each rounded to four decimals first,
-// (0.0293 + 0.0474) / 2 (see ExcessEntropyTableRoundsEachPacking).
-TEST(PublishedValues, ExcessEntropyYe2015) {
-  const Published rows[] = {
-      {"CoCrFeMnNi", 0.03835, 0.03838, 5},
-      {"FeCoNiCrCu", 0.0038, 0.0038, 4},
-      {"FeCoNiCrCuAl0.5", 0.0644, 0.0644, 4},
-  };
-  for (const Published& row : rows) {
-    SCOPED_TRACE(row.formula);
-    const Alloy a = alloy(row.formula);
-    const double s = hea::excess_entropy(a.n(), a.c.data(), a.r_guo_liu.data());
-    EXPECT_EQ(rounded(s, row.decimals), row.ours);
+    EXPECT_EQ(rounded(row.parameter(alloy(row.formula)), row.decimals), row.ours);
   }
 }
 
@@ -258,41 +248,12 @@ TEST(PublishedValues, ExcessEntropyTableRoundsEachPacking) {
   EXPECT_EQ(rounded((rounded(-bcc, 4) + rounded(-fcc, 4)) / 2, 5), 0.03835);
 }
 
-// Ye et al., Scr. Mater. 104 (2015) 53: PHI with the Guo-Liu radii and Takeuchi-Inoue dH.
-TEST(PublishedValues, PhiYe2015) {
-  const Published rows[] = {
-      {"FeCrCuNiCo", 369, 369, 0},
-      {"FeCrCuNiAl", 11, 11, 0},
-  };
-  for (const Published& row : rows) {
-    SCOPED_TRACE(row.formula);
-    const Alloy a = alloy(row.formula);
-    const double s = hea::excess_entropy(a.n(), a.c.data(), a.r_guo_liu.data());
-    const hea::ParameterResult phi =
-        hea::phi_parameter(a.entropy(), a.enthalpy(), a.mean(a.tm), s);
-    EXPECT_EQ(phi.status, ParameterStatus::ok);
-    EXPECT_EQ(rounded(phi.value, row.decimals), row.ours);
-  }
-}
-
-// DH_EL, Andreoli et al., Materialia 5 (2019) 100222, as quoted by others (2.98 and 11.13 kJ/mol,
-// Guo-Liu radii). Not reproduced: the sphere volumes of the Guo-Liu radii with the bulk moduli
-// above give 3.003 and 10.803. The quoted values hang on the bulk moduli: 11.13 needs B(Zr) near
-// 89.6 GPa instead of 83.3 (dH_el rises 0.052 kJ/mol per GPa of Zr), 2.98 needs B(Mn) near 118.9
-// instead of 120 GPa (or a Mn radius of 134.96 pm). Kittel's radii give 0.33 and 6.80, the measured
-// molar volumes 1.05 and 9.21, so neither is what the quotes used.
-TEST(PublishedValues, ElasticStrainEnergyAndreoli2019) {
-  const Published rows[] = {
-      {"CoCrFeMnNi", 2.98, 3.00, 2},
-      {"HfNbTaTiZr", 11.13, 10.80, 2},
-  };
-  for (const Published& row : rows) {
-    SCOPED_TRACE(row.formula);
-    const Alloy a = alloy(row.formula);
-    const double energy =
-        hea::elastic_strain_energy(a.n(), a.c.data(), a.bulk.data(), a.r_guo_liu.data());
-    EXPECT_EQ(rounded(energy, row.decimals), row.ours);
-  }
+TEST(PublishedValues, DefinedStatusOnPublishedAlloys) {
+  const Alloy a = alloy("CuCoCrFeNi");
+  EXPECT_EQ(hea::lambda_parameter(a.entropy(), delta_guo_liu(a)).status, ParameterStatus::ok);
+  const hea::ParameterResult phi =
+      hea::phi_parameter(a.entropy(), a.enthalpy(), a.mean(a.tm), excess_guo_liu(a));
+  EXPECT_EQ(phi.status, ParameterStatus::ok);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -546,22 +507,17 @@ TEST(Verdicts, GeometricAndEntropyRules) {
 
 // The published alloys of the rules, computed end to end from the fixture.
 TEST(Verdicts, PublishedAlloys) {
-  const Alloy cantor = alloy("FeCrCuNiCo"), al = alloy("FeCrCuNiAl"), mn = alloy("MnCoCrFeNi");
-  const Alloy al_half = alloy("AlCuCoCrFeNi0.5");
-  auto phi = [](const Alloy& a) {
-    const double s = hea::excess_entropy(a.n(), a.c.data(), a.r_guo_liu.data());
-    return hea::phi_parameter(a.entropy(), a.enthalpy(), a.mean(a.tm), s).value;
-  };
-  auto lambda = [](const Alloy& a) {
-    const double d = hea::weighted_size_mismatch(a.n(), a.c.data(), a.r_guo_liu.data());
-    return hea::lambda_parameter(a.entropy(), d).value;
-  };
+  const Alloy mn = alloy("MnCoCrFeNi");
   expect_verdicts({
-      {"FeCrCuNiCo phi 369", hea::verdict_phi_ye2015(phi(cantor)), "SS"},
-      {"FeCrCuNiAl phi 11", hea::verdict_phi_ye2015(phi(al)), "IM"},
-      {"MnCoCrFeNi Lambda 1.25", hea::verdict_lambda_singh2014(lambda(mn)), "SS"},
-      {"AlCuCoCrFeNi0.5 Lambda 0.50", hea::verdict_lambda_singh2014(lambda(al_half)), "SS+IM"},
+      {"FeCrCuNiCo phi 369", hea::verdict_phi_ye2015(phi_guo_liu(alloy("FeCrCuNiCo"))), "SS"},
+      {"FeCrCuNiAl phi 11", hea::verdict_phi_ye2015(phi_guo_liu(alloy("FeCrCuNiAl"))), "IM"},
+      {"MnCoCrFeNi Lambda 1.25", hea::verdict_lambda_singh2014(lambda_guo_liu(mn)), "SS"},
+      {"AlCuCoCrFeNi0.5 Lambda 0.50",
+       hea::verdict_lambda_singh2014(lambda_guo_liu(alloy("AlCuCoCrFeNi0.5"))), "SS+IM"},
       {"MnCoCrFeNi VEC 8.0", hea::verdict_phase_vec(mn.mean(mn.vec)), "FCC"},
+      {"CoCrFeNiCu Guo 2013 at dH 3.20",
+       hea::verdict_ss_guo2013(enthalpy(alloy("CoCrFeNiCu")), delta_kittel(alloy("CoCrFeNiCu"))),
+       "SS"},
   });
 }
 
