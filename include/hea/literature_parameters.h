@@ -20,10 +20,9 @@
 #include <numbers>
 #include <string_view>
 
-namespace hea {
+#include "hea/parameters.h"  // kGasConstant, the R of the mixing entropy
 
-// Gas constant, J/(mol K): the value the mixing entropy column uses (CODATA 2014).
-inline constexpr double kGasConstant = 8.3144598;
+namespace hea {
 
 // Avogadro constant, 1/mol (exact since the 2019 SI).
 inline constexpr double kAvogadro = 6.02214076e23;
@@ -51,7 +50,7 @@ double weighted_electronegativity_difference(std::uint32_t n, const double* c, c
 double relative_electronegativity_difference(std::uint32_t n, const double* c, const double* chi);
 
 // DS_R, the ideal mixing entropy in units of R: mixing_entropy / kGasConstant, dimensionless.
-// Takes the entropy column's own value (-R sum c_i ln c_i, J/(mol K)) so that the two agree.
+// Takes the value of hea::mixing_entropy (-R sum c_i ln c_i, J/(mol K)) so that the two agree.
 double entropy_in_gas_constants(double mixing_entropy);
 
 // Why a parameter is not-a-number although its inputs are numbers.

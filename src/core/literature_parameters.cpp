@@ -11,7 +11,8 @@ namespace {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
-double weighted_sum(std::uint32_t n, const double* c, const double* v) {
+// sum c_i v_i, the fraction-weighted mean of v.
+double fraction_mean(std::uint32_t n, const double* c, const double* v) {
   double sum = 0.0;
   for (std::uint32_t i = 0; i < n; ++i) sum += c[i] * v[i];
   return sum;
@@ -38,7 +39,7 @@ bool one_value_present(std::uint32_t n, const double* c, const double* v) {
 // 100 * sqrt(sum c_i (1 - v_i / mean)^2), mean = sum c_i v_i: DELTA_W and CHI_REL.
 double relative_spread(std::uint32_t n, const double* c, const double* v) {
   if (one_value_present(n, c, v)) return 0.0;
-  const double mean = weighted_sum(n, c, v);
+  const double mean = fraction_mean(n, c, v);
   double sum = 0.0;
   for (std::uint32_t i = 0; i < n; ++i) {
     const double deviation = 1 - v[i] / mean;
@@ -122,7 +123,7 @@ double weighted_size_mismatch(std::uint32_t n, const double* c, const double* ra
 
 double weighted_electronegativity_difference(std::uint32_t n, const double* c, const double* chi) {
   if (one_value_present(n, c, chi)) return 0.0;
-  const double mean = weighted_sum(n, c, chi);
+  const double mean = fraction_mean(n, c, chi);
   double sum = 0.0;
   for (std::uint32_t i = 0; i < n; ++i) {
     const double deviation = chi[i] - mean;
@@ -153,7 +154,7 @@ double gamma_parameter(std::uint32_t n, const double* c, const double* radius) {
     if (radius[i] > largest) largest = radius[i];
   }
   if (!present) return kNan;
-  const double mean = weighted_sum(n, c, radius);
+  const double mean = fraction_mean(n, c, radius);
   return packing_misfit(smallest, mean) / packing_misfit(largest, mean);
 }
 
@@ -200,7 +201,7 @@ double elastic_strain_energy(std::uint32_t n, const double* c, const double* bul
 
 double mixture_density(std::uint32_t n, const double* c, const double* atomic_mass,
                        const double* molar_volume) {
-  return weighted_sum(n, c, atomic_mass) / weighted_sum(n, c, molar_volume);
+  return fraction_mean(n, c, atomic_mass) / fraction_mean(n, c, molar_volume);
 }
 
 std::string_view verdict_text(Verdict v) {

@@ -75,9 +75,9 @@ double pair_enthalpy(std::string_view a, std::string_view b) {
   return kNan;
 }
 
-// One alloy's fractions and property columns, in formula order. The fractions, entropy and
-// enthalpy are formed as the calculator forms them: count / (sum of counts), -R sum c ln c and
-// 4 sum_{i<j} c_i c_j H_ij, each sum from 0.0 in component order.
+// One alloy's fractions and property columns, in formula order. The fractions and enthalpy are
+// formed as the calculator forms them, count / (sum of counts) and 4 sum_{i<j} c_i c_j H_ij from
+// the pairs above, each sum from 0.0 in component order; the entropy is hea::mixing_entropy.
 struct Alloy {
   std::vector<std::string_view> symbols;
   std::vector<std::int32_t> z;
@@ -85,7 +85,8 @@ struct Alloy {
 
   std::uint32_t n() const { return static_cast<std::uint32_t>(c.size()); }
 
-  double entropy(double gas_constant = hea::kGasConstant) const {
+  double entropy() const { return hea::mixing_entropy(n(), c.data()); }
+  double entropy_with_r(double gas_constant) const {
     double sum = 0.0;
     for (double x : c) sum += x * std::log(x);
     return sum * -gas_constant;
@@ -157,7 +158,7 @@ double lambda_guo_liu(const Alloy& a) {
   return hea::lambda_parameter(a.entropy(), delta_guo_liu(a)).value;
 }
 double lambda_guo_liu_r_8_31(const Alloy& a) {
-  return hea::lambda_parameter(a.entropy(8.31), delta_guo_liu(a)).value;
+  return hea::lambda_parameter(a.entropy_with_r(8.31), delta_guo_liu(a)).value;
 }
 double excess_guo_liu(const Alloy& a) {
   return hea::excess_entropy(a.n(), a.c.data(), a.r_guo_liu.data());
@@ -182,7 +183,7 @@ struct Published {
 // Published tables
 // ---------------------------------------------------------------------------------------------
 
-TEST(PublishedValues, Tables) {
+TEST(PublishedLiteratureValues, Tables) {
   const Published rows[] = {
       // Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233, Table 1: delta with the weighted mean
       // radius and Kittel's radii, and dH (which checks the fixture's enthalpies, used by the
@@ -239,7 +240,7 @@ TEST(PublishedValues, Tables) {
   }
 }
 
-TEST(PublishedValues, ExcessEntropyTableRoundsEachPacking) {
+TEST(PublishedLiteratureValues, ExcessEntropyTableRoundsEachPacking) {
   const Alloy a = alloy("CoCrFeMnNi");
   const double bcc = hea::excess_entropy_at_packing(a.n(), a.c.data(), a.r_guo_liu.data(), 0.68);
   const double fcc = hea::excess_entropy_at_packing(a.n(), a.c.data(), a.r_guo_liu.data(), 0.74);
@@ -248,7 +249,7 @@ TEST(PublishedValues, ExcessEntropyTableRoundsEachPacking) {
   EXPECT_EQ(rounded((rounded(-bcc, 4) + rounded(-fcc, 4)) / 2, 5), 0.03835);
 }
 
-TEST(PublishedValues, DefinedStatusOnPublishedAlloys) {
+TEST(PublishedLiteratureValues, DefinedStatusOnPublishedAlloys) {
   const Alloy a = alloy("CuCoCrFeNi");
   EXPECT_EQ(hea::lambda_parameter(a.entropy(), delta_guo_liu(a)).status, ParameterStatus::ok);
   const hea::ParameterResult phi =
@@ -261,7 +262,7 @@ TEST(PublishedValues, DefinedStatusOnPublishedAlloys) {
 // ---------------------------------------------------------------------------------------------
 
 // Two components with fractions 0.75 and 0.25 tell the weighted mean from the plain one.
-TEST(Formulas, DispersionUsesTheWeightedMean) {
+TEST(LiteratureFormulas, DispersionUsesTheWeightedMean) {
   const double c[] = {0.75, 0.25}, v[] = {1.0, 3.0}, chi[] = {1.0, 2.0};
   // r_mean = 1.5: deviations 1/3 and -1; the plain mean 2 would give 50 %.
   EXPECT_DOUBLE_EQ(hea::weighted_size_mismatch(2, c, v), 100 * std::sqrt(1.0 / 3.0));
@@ -272,7 +273,7 @@ TEST(Formulas, DispersionUsesTheWeightedMean) {
 }
 
 // Equal values give exactly 0, where the plain sums leave about 1e-14 (seven equal radii at 1/7).
-TEST(Formulas, EqualValuesGiveExactlyZero) {
+TEST(LiteratureFormulas, EqualValuesGiveExactlyZero) {
   const struct {
     const char* name;
     std::vector<double> c, v;
@@ -295,7 +296,7 @@ TEST(Formulas, EqualValuesGiveExactlyZero) {
 }
 
 // NaN anywhere, even in a component of fraction 0, comes out as NaN, not as the 0 of equal values.
-TEST(Formulas, NotANumberPropagates) {
+TEST(LiteratureFormulas, NotANumberPropagates) {
   const struct {
     const char* name;
     std::vector<double> c, v;
@@ -316,13 +317,13 @@ TEST(Formulas, NotANumberPropagates) {
   }
 }
 
-TEST(Formulas, EntropyInGasConstants) {
+TEST(LiteratureFormulas, EntropyInGasConstants) {
   const Alloy a = alloy("CoCrFeMnNi");
   EXPECT_DOUBLE_EQ(hea::entropy_in_gas_constants(a.entropy()), std::log(5.0));
   EXPECT_EQ(hea::entropy_in_gas_constants(hea::kGasConstant), 1.0);
 }
 
-TEST(Formulas, LambdaUndefinedWithoutSizeMismatch) {
+TEST(LiteratureFormulas, LambdaUndefinedWithoutSizeMismatch) {
   const hea::ParameterResult none = hea::lambda_parameter(13.38, 0.0);
   EXPECT_TRUE(std::isnan(none.value));
   EXPECT_EQ(none.status, ParameterStatus::no_size_mismatch);
@@ -334,7 +335,7 @@ TEST(Formulas, LambdaUndefinedWithoutSizeMismatch) {
 
 // omega(100) = 0.2 and omega(200) = 1 - sqrt(1 - 150^2 / 350^2) around r_mean = 150. Dropping the
 // factor 2 of the misfit gives 1.506 instead.
-TEST(Formulas, GammaOfTwoRadii) {
+TEST(LiteratureFormulas, GammaOfTwoRadii) {
   const double c[] = {0.5, 0.5}, r[] = {100.0, 200.0}, reversed[] = {200.0, 100.0};
   EXPECT_EQ(rounded(hea::gamma_parameter(2, c, r), 4), 2.0727);
   EXPECT_EQ(hea::gamma_parameter(2, c, r), hea::gamma_parameter(2, c, reversed));
@@ -365,7 +366,7 @@ double moment_form_excess_entropy(const std::vector<double>& c, const std::vecto
   return free_energy - pure_free_energy - std::log(pressure) + std::log(pure_pressure);
 }
 
-TEST(Formulas, ExcessEntropyAgreesWithTheMomentForm) {
+TEST(LiteratureFormulas, ExcessEntropyAgreesWithTheMomentForm) {
   const Alloy cantor = alloy("CoCrFeMnNi");
   const struct {
     const char* name;
@@ -386,7 +387,7 @@ TEST(Formulas, ExcessEntropyAgreesWithTheMomentForm) {
   }
 }
 
-TEST(Formulas, ExcessEntropyIgnoresAbsentComponentsAndUnits) {
+TEST(LiteratureFormulas, ExcessEntropyIgnoresAbsentComponentsAndUnits) {
   const double c[] = {0.3, 0.7}, r[] = {100.0, 200.0};
   const double c3[] = {0.3, 0.0, 0.7}, r3[] = {100.0, 50.0, 200.0};
   const double r_doubled[] = {200.0, 400.0};
@@ -397,7 +398,7 @@ TEST(Formulas, ExcessEntropyIgnoresAbsentComponentsAndUnits) {
                  hea::excess_entropy_at_packing(2, c, r, 0.74)) / 2);
 }
 
-TEST(Formulas, PhiUsesTheEnthalpyMagnitude) {
+TEST(LiteratureFormulas, PhiUsesTheEnthalpyMagnitude) {
   const double plus = hea::phi_parameter(13.38, 3.2, 1769.0, 0.0038).value;
   EXPECT_EQ(hea::phi_parameter(13.38, -3.2, 1769.0, 0.0038).value, plus);
   EXPECT_DOUBLE_EQ(plus, (13.38 - 3200 / 1769.0) / (hea::kGasConstant * 0.0038));
@@ -406,7 +407,7 @@ TEST(Formulas, PhiUsesTheEnthalpyMagnitude) {
   EXPECT_EQ(none.status, ParameterStatus::no_excess_entropy);
 }
 
-TEST(Formulas, ElasticStrainEnergy) {
+TEST(LiteratureFormulas, ElasticStrainEnergy) {
   // (4/3) pi (100 pm)^3 N_A = 2.5225 cm3/mol.
   EXPECT_EQ(rounded(hea::sphere_molar_volume(100.0), 4), 2.5225);
   const double c[] = {0.5, 0.5}, r[] = {124.6, 160.3};
@@ -420,7 +421,7 @@ TEST(Formulas, ElasticStrainEnergy) {
   EXPECT_TRUE(std::isnan(hea::elastic_strain_energy(2, c, no_stiffness, r)));
 }
 
-TEST(Formulas, MixtureDensity) {
+TEST(LiteratureFormulas, MixtureDensity) {
   // FeNi, pymatgen atomic masses and molar volumes: 57.2692 g/mol over 6.84 cm3/mol.
   const double c[] = {0.5, 0.5}, mass[] = {55.845, 58.6934}, volume[] = {7.09, 6.59};
   EXPECT_EQ(rounded(hea::mixture_density(2, c, mass, volume), 4), 8.3727);
@@ -444,7 +445,7 @@ void expect_verdicts(const std::vector<VerdictCase>& cases) {
   }
 }
 
-TEST(Verdicts, SolidSolutionRules) {
+TEST(PhaseVerdicts, SolidSolutionRules) {
   const Alloy cantor = alloy("CoCrFeNiCu");  // dH is the double 3.2000000000000006
   ASSERT_GT(cantor.enthalpy(), 3.2);
   expect_verdicts({
@@ -466,7 +467,7 @@ TEST(Verdicts, SolidSolutionRules) {
   });
 }
 
-TEST(Verdicts, ValenceElectronRules) {
+TEST(PhaseVerdicts, ValenceElectronRules) {
   const std::int32_t cr_fe[] = {24, 26}, v_fe[] = {23, 26}, fe_ni[] = {26, 28};
   const double half[] = {0.5, 0.5}, no_cr[] = {0.0, 1.0};
   expect_verdicts({
@@ -487,7 +488,7 @@ TEST(Verdicts, ValenceElectronRules) {
   });
 }
 
-TEST(Verdicts, GeometricAndEntropyRules) {
+TEST(PhaseVerdicts, GeometricAndEntropyRules) {
   expect_verdicts({
       {"Lambda above 0.96", hea::verdict_lambda_singh2014(0.960001), "SS"},
       {"Lambda 0.96", hea::verdict_lambda_singh2014(0.96), "SS+IM"},
@@ -506,7 +507,7 @@ TEST(Verdicts, GeometricAndEntropyRules) {
 }
 
 // The published alloys of the rules, computed end to end from the fixture.
-TEST(Verdicts, PublishedAlloys) {
+TEST(PhaseVerdicts, PublishedAlloys) {
   const Alloy mn = alloy("MnCoCrFeNi");
   expect_verdicts({
       {"FeCrCuNiCo phi 369", hea::verdict_phi_ye2015(phi_guo_liu(alloy("FeCrCuNiCo"))), "SS"},
