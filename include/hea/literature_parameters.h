@@ -8,10 +8,13 @@
 //   the order written in the contract. No fused multiply-add. Square roots are std::sqrt and
 //   logarithms std::log; no cube root or std::pow is needed.
 // - A component whose fraction is exactly 0 adds nothing to a sum and takes part in no minimum or
-//   maximum (as long as its property values are finite).
-// - NaN in an input gives NaN; nothing throws, prints or allocates.
+//   maximum, as long as its property values are finite and its radius is not 0.
+// - NaN in an input gives NaN, also in a component of fraction 0; nothing throws, prints or
+//   allocates.
 // - Radii may be in any length unit where only their ratios enter (said on each function);
-//   elastic_strain_energy needs picometres.
+//   elastic_strain_energy needs picometres. A radius of 0 (an element without data) is an ordinary
+//   number for DELTA_W and GAMMA, and gives NaN for S_E (and so PHI) and infinity or NaN for DH_EL,
+//   which divide by the diameter or the volume.
 #pragma once
 
 #include <array>
@@ -94,8 +97,8 @@ double gamma_parameter(std::uint32_t n, const double* c, const double* radius);
 // Two sums are rearranged from the printed form, with exact algebra: y2's inner sum over k,
 // sum_k f_k sqrt(d_i d_j) / d_k, is taken as sqrt(d_i d_j) * s, which keeps the cost at n^2 pairs
 // instead of n^3; y3 = (sum f_i^(2/3) c_i^(1/3))^3 is taken as (sum c_i d_i^2)^3 / w^2, since
-// f_i^(2/3) c_i^(1/3) = c_i d_i^2 / w^(2/3), which needs no cube root (2n cube roots took 3/4 of
-// the time). Then for the packing fraction x, with m = 1 - x:
+// f_i^(2/3) c_i^(1/3) = c_i d_i^2 / w^(2/3), which needs no cube root (the 2n cube roots took
+// about half the time). Then for the packing fraction x, with m = 1 - x:
 //   Z  = ((1 + x + x*x) - (3*x) * (y1 + y2*x) - y3 * (x*x*x)) / (m*m*m)
 //   F1 = -1.5 * (1 - y1 + y2 + y3) + (3*y2 + 2*y3) / m + 1.5 * (1 - y1 - y2 - y3/3) / (m*m)
 //        + (y3 - 1) * log(m)
@@ -124,7 +127,8 @@ ParameterResult phi_parameter(double mixing_entropy, double mixing_enthalpy,
 
 // Molar volume of atoms of radius radius_pm (picometres) taken as spheres, cm3/mol:
 // kSphereMolarVolume * ((r * r) * r), kSphereMolarVolume = (4/3) * pi * N_A * 1e-30 cm3/pm3.
-// This is the atoms' own volume, about 0.68 to 0.74 of a metal's measured molar volume.
+// This is the atoms' own volume, roughly 0.7 of a metal's measured molar volume (Fe 4.82 against
+// 7.09 cm3/mol with the Guo-Liu radius 124.1 pm).
 inline constexpr double kSphereMolarVolume = 4.0 / 3.0 * std::numbers::pi * kAvogadro * 1e-30;
 double sphere_molar_volume(double radius_pm);
 

@@ -317,6 +317,19 @@ TEST(LiteratureFormulas, NotANumberPropagates) {
   }
 }
 
+// A radius of 0, as an element without data has: S_E divides by the diameters, DH_EL by the
+// volumes; the size mismatch and GAMMA stay numbers.
+TEST(LiteratureFormulas, ZeroRadius) {
+  const double c[] = {0.5, 0.5}, r[] = {0.0, 125.0}, b[] = {100.0, 100.0};
+  EXPECT_EQ(hea::weighted_size_mismatch(2, c, r), 100.0);
+  EXPECT_TRUE(std::isfinite(hea::gamma_parameter(2, c, r)));
+  EXPECT_TRUE(std::isnan(hea::excess_entropy(2, c, r)));
+  EXPECT_EQ(hea::elastic_strain_energy(2, c, b, r), kInf);
+  const hea::ParameterResult phi = hea::phi_parameter(5.76, -1.0, 1800.0, kNan);
+  EXPECT_TRUE(std::isnan(phi.value));
+  EXPECT_EQ(phi.status, ParameterStatus::ok);
+}
+
 TEST(LiteratureFormulas, EntropyInGasConstants) {
   const Alloy a = alloy("CoCrFeMnNi");
   EXPECT_DOUBLE_EQ(hea::entropy_in_gas_constants(a.entropy()), std::log(5.0));
