@@ -64,7 +64,9 @@ void BM_ElasticStrainEnergy(benchmark::State& s) {
   });
 }
 void BM_Density(benchmark::State& s) {
-  run(s, [](const double* c, const double*) { return hea::mixture_density(kN, c, kMass, kVolume); });
+  run(s, [](const double* c, const double*) {
+    return hea::mixture_density(kN, c, kMass, kVolume);
+  });
 }
 // All eight verdicts from ready parameter values.
 void BM_AllVerdicts(benchmark::State& s) {

@@ -136,7 +136,8 @@ double sphere_molar_volume(double radius_pm);
 // al., Materialia 5 (2019) 100222, as reconstructed here: the sphere volumes of the selected
 // radius set stand for V_i):
 //   V_i = sphere_molar_volume(radius_pm_i);  b_i = c_i * B_i;
-//   V_mean = (sum b_i * V_i) / (sum b_i);  DH_EL = sum (b_i * (e * e)) / (2 * V_i), e = V_i - V_mean.
+//   V_mean = (sum b_i * V_i) / (sum b_i);  e_i = V_i - V_mean;
+//   DH_EL = sum (b_i * (e_i * e_i)) / (2 * V_i).
 // B in GPa and V in cm3/mol give kJ/mol directly (1 GPa cm3 = 1 kJ). Radii in picometres.
 // All B zero (or every fraction zero): NaN; n = 0: 0, an empty sum.
 double elastic_strain_energy(std::uint32_t n, const double* c, const double* bulk_modulus_gpa,

@@ -36,13 +36,14 @@ struct Element {
 };
 
 constexpr Element kElements[] = {
-    {"Al", 13, 143.2, 143.0, 1.61, 933.47, 3, 76},   {"Ti", 22, 146.2, 146.0, 1.54, 1941, 4, 110},
-    {"V", 23, 131.6, 135.0, 1.63, 2183, 5, 160},     {"Cr", 24, 124.9, 128.0, 1.66, 2180, 6, 160},
-    {"Mn", 25, 135.0, 126.0, 1.55, 1519, 7, 120},    {"Fe", 26, 124.1, 127.0, 1.83, 1811, 8, 170},
-    {"Co", 27, 125.1, 125.0, 1.88, 1768, 9, 180},    {"Ni", 28, 124.6, 125.0, 1.91, 1728, 10, 180},
-    {"Cu", 29, 127.8, 128.0, 1.90, 1357.77, 11, 140}, {"Zr", 40, 160.3, 160.0, 1.33, 2128, 4, 83.335},
-    {"Nb", 41, 142.9, 147.0, 1.60, 2750, 5, 170},    {"Mo", 42, 136.3, 140.0, 2.16, 2896, 6, 230},
-    {"Hf", 72, 157.8, 158.0, 1.30, 2506, 4, 110},    {"Ta", 73, 143.0, 147.0, 1.50, 3290, 5, 200},
+    {"Al", 13, 143.2, 143.0, 1.61, 933.47, 3, 76},  {"Ti", 22, 146.2, 146.0, 1.54, 1941, 4, 110},
+    {"V", 23, 131.6, 135.0, 1.63, 2183, 5, 160},    {"Cr", 24, 124.9, 128.0, 1.66, 2180, 6, 160},
+    {"Mn", 25, 135.0, 126.0, 1.55, 1519, 7, 120},   {"Fe", 26, 124.1, 127.0, 1.83, 1811, 8, 170},
+    {"Co", 27, 125.1, 125.0, 1.88, 1768, 9, 180},   {"Ni", 28, 124.6, 125.0, 1.91, 1728, 10, 180},
+    {"Cu", 29, 127.8, 128.0, 1.90, 1357.77, 11, 140},
+    {"Zr", 40, 160.3, 160.0, 1.33, 2128, 4, 83.335},
+    {"Nb", 41, 142.9, 147.0, 1.60, 2750, 5, 170},   {"Mo", 42, 136.3, 140.0, 2.16, 2896, 6, 230},
+    {"Hf", 72, 157.8, 158.0, 1.30, 2506, 4, 110},   {"Ta", 73, 143.0, 147.0, 1.50, 3290, 5, 200},
     {"W", 74, 136.7, 141.0, 2.36, 3695, 6, 310},
 };
 
@@ -80,7 +81,6 @@ double pair_enthalpy(std::string_view a, std::string_view b) {
 // the pairs above, each sum from 0.0 in component order; the entropy is hea::mixing_entropy.
 struct Alloy {
   std::vector<std::string_view> symbols;
-  std::vector<std::int32_t> z;
   std::vector<double> c, r_guo_liu, r_kittel, pauling, tm, vec, bulk;
 
   std::uint32_t n() const { return static_cast<std::uint32_t>(c.size()); }
@@ -106,19 +106,24 @@ struct Alloy {
 };
 
 // 'Al0.5CoCrCuFeNi': a capital, an optional small letter, an optional count (1 when absent).
-Alloy alloy(std::string_view formula) {
-  Alloy a;
-  std::vector<double> counts;
+void split_formula(std::string_view formula, std::vector<std::string_view>& symbols,
+                   std::vector<double>& counts) {
   for (std::size_t k = 0; k < formula.size();) {
     std::size_t end = k + 1;
     if (end < formula.size() && std::islower(static_cast<unsigned char>(formula[end]))) ++end;
-    a.symbols.push_back(formula.substr(k, end - k));
+    symbols.push_back(formula.substr(k, end - k));
     std::size_t digits = end;
     while (digits < formula.size() && !std::isupper(static_cast<unsigned char>(formula[digits])))
       ++digits;
     counts.push_back(digits > end ? std::stod(std::string(formula.substr(end, digits - end))) : 1);
     k = digits;
   }
+}
+
+Alloy alloy(std::string_view formula) {
+  Alloy a;
+  std::vector<double> counts;
+  split_formula(formula, a.symbols, counts);
   double total = 0.0;
   for (double x : counts) total += x;
   for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -127,7 +132,6 @@ Alloy alloy(std::string_view formula) {
     const Element none{};
     const Element& d = e != nullptr ? *e : none;
     a.c.push_back(counts[i] / total);
-    a.z.push_back(d.z);
     a.r_guo_liu.push_back(d.r_guo_liu);
     a.r_kittel.push_back(d.r_kittel);
     a.pauling.push_back(d.pauling);
@@ -373,7 +377,8 @@ double moment_form_excess_entropy(const std::vector<double>& c, const std::vecto
   const double free_energy =
       ((z2 * z2 * z2 / (x * x) - z0) * std::log(m) + 3 * z1 * z2 / m +
        z2 * z2 * z2 / (x * m * m)) / z0;
-  const double pressure = 1 / m + 3 * z1 * z2 / (z0 * m * m) + (3 - x) * z2 * z2 * z2 / (z0 * m * m * m);
+  const double pressure =
+      1 / m + 3 * z1 * z2 / (z0 * m * m) + (3 - x) * z2 * z2 * z2 / (z0 * m * m * m);
   const double pure_free_energy = (4 * x - 3 * x * x) / (m * m);
   const double pure_pressure = (1 + x + x * x - x * x * x) / (m * m * m);
   return free_energy - pure_free_energy - std::log(pressure) + std::log(pure_pressure);
