@@ -1,0 +1,97 @@
+// Time per alloy of each literature parameter and of the phase verdicts, for a five-component
+// alloy (CoCrFeMnNi with the Guo-Liu radii, Pauling values and pymatgen bulk moduli).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "hea/literature_parameters.h"
+
+namespace {
+
+constexpr std::uint32_t kN = 5;
+constexpr double kFractions[kN] = {0.2, 0.2, 0.2, 0.2, 0.2};
+constexpr double kRadii[kN] = {125.1, 124.9, 124.1, 135.0, 124.6};  // pm
+constexpr double kPauling[kN] = {1.88, 1.66, 1.83, 1.55, 1.91};
+constexpr double kBulk[kN] = {180, 160, 170, 120, 180};  // GPa
+constexpr double kMass[kN] = {58.933195, 51.9961, 55.845, 54.938045, 58.6934};  // g/mol
+constexpr double kVolume[kN] = {6.67, 7.23, 7.09, 7.35, 6.59};                  // cm3/mol
+constexpr std::int32_t kZ[kN] = {27, 24, 26, 25, 28};
+
+// The inputs pass through DoNotOptimize each round, so no call is folded at compile time.
+template <typename F>
+void run(benchmark::State& state, F f) {
+  const double* c = kFractions;
+  const double* r = kRadii;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c);
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(f(c, r));
+  }
+}
+
+void BM_DeltaW(benchmark::State& s) {
+  run(s, [](const double* c, const double* r) { return hea::weighted_size_mismatch(kN, c, r); });
+}
+void BM_ChiW(benchmark::State& s) {
+  run(s, [](const double* c, const double*) {
+    return hea::weighted_electronegativity_difference(kN, c, kPauling);
+  });
+}
+void BM_ChiRel(benchmark::State& s) {
+  run(s, [](const double* c, const double*) {
+    return hea::relative_electronegativity_difference(kN, c, kPauling);
+  });
+}
+void BM_Lambda(benchmark::State& s) {
+  run(s, [](const double* c, const double* r) {
+    return hea::lambda_parameter(13.38, hea::weighted_size_mismatch(kN, c, r)).value;
+  });
+}
+void BM_Gamma(benchmark::State& s) {
+  run(s, [](const double* c, const double* r) { return hea::gamma_parameter(kN, c, r); });
+}
+void BM_ExcessEntropy(benchmark::State& s) {
+  run(s, [](const double* c, const double* r) { return hea::excess_entropy(kN, c, r); });
+}
+void BM_Phi(benchmark::State& s) {
+  run(s, [](const double* c, const double* r) {
+    return hea::phi_parameter(13.38, -4.16, 1795.2, hea::excess_entropy(kN, c, r)).value;
+  });
+}
+void BM_ElasticStrainEnergy(benchmark::State& s) {
+  run(s, [](const double* c, const double* r) {
+    return hea::elastic_strain_energy(kN, c, kBulk, r);
+  });
+}
+void BM_Density(benchmark::State& s) {
+  run(s, [](const double* c, const double*) {
+    return hea::mixture_density(kN, c, kMass, kVolume);
+  });
+}
+// All eight verdicts from ready parameter values.
+void BM_AllVerdicts(benchmark::State& s) {
+  run(s, [](const double* c, const double*) {
+    int sum = static_cast<int>(hea::verdict_ss_yz2012(5.78, 3.27));
+    sum += static_cast<int>(hea::verdict_ss_guo2013(-4.16, 3.27));
+    sum += static_cast<int>(hea::verdict_phase_vec(8.0));
+    sum += static_cast<int>(hea::verdict_sigma_tsai2013(kN, kZ, c, 8.0));
+    sum += static_cast<int>(hea::verdict_ductile_sheikh2016(8.0));
+    sum += static_cast<int>(hea::verdict_lambda_singh2014(1.25));
+    sum += static_cast<int>(hea::verdict_gamma_wang2015(1.10));
+    sum += static_cast<int>(hea::verdict_phi_ye2015(34.7));
+    return sum;
+  });
+}
+
+BENCHMARK(BM_DeltaW);
+BENCHMARK(BM_ChiW);
+BENCHMARK(BM_ChiRel);
+BENCHMARK(BM_Lambda);
+BENCHMARK(BM_Gamma);
+BENCHMARK(BM_ExcessEntropy);
+BENCHMARK(BM_Phi);
+BENCHMARK(BM_ElasticStrainEnergy);
+BENCHMARK(BM_Density);
+BENCHMARK(BM_AllVerdicts);
+
+}  // namespace
