@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <istream>
+#include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hea/element_table.h"
@@ -41,10 +44,43 @@ ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues
 // stay 0.
 EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& issues);
 
-// Both tables of a run. Read-only once built, so one value may serve any number of threads.
+// The radii a run uses for every radius-based column: the element table's own (CN12 metallic
+// radii in the bundled table, in Å), or one of the two published sets the literature's values are
+// computed with (in pm; data/radii_*.tsv).
+enum class RadiusSet { bundled, guo_liu_2011, kittel_cn12 };
+
+struct RadiusSetInfo {
+  std::string_view name;  // as given to --radii
+  RadiusSet set;
+  std::string_view source;
+};
+
+// Every radius set, the default first.
+std::span<const RadiusSetInfo> radius_sets();
+const RadiusSetInfo* find_radius_set(std::string_view name);
+
+// What the literature's further parameters need of an element beyond its record, from the
+// bundled per-element tables (data/*.tsv), looked up by the record's symbol. NaN where the
+// source has no value.
+struct ElementExtra {
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  double radius_guo_liu_pm = kNone;  // Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, Table 1
+  double radius_kittel_pm = kNone;   // Kittel, Introduction to Solid State Physics, 8th ed.
+  double atomic_mass = kNone;        // g/mol
+  double bulk_modulus = kNone;       // GPa
+  double molar_volume = kNone;       // cm³/mol
+};
+
+// Both tables of a run, and the further data of each element record. Read-only once built, so
+// one value may serve any number of threads.
 struct ReferenceData {
   ElementTable elements;
   EnthalpyMatrix enthalpy;
+  std::vector<ElementExtra> extras;  // one per element record, by its symbol
+
+  // The radius of record k in the chosen set: the record's own for the bundled set, else the
+  // set's value in pm, NaN where the set has none.
+  double radius(int k, RadiusSet set) const;
 
   // The element table and matrix bundled into the library (data/ of the source tree: CN12
   // metallic radii, Pauling electronegativities, Takeuchi-Inoue pair enthalpies).
@@ -52,6 +88,8 @@ struct ReferenceData {
   // The two tables read from streams; issues gathers what went wrong, in reading order.
   static ReferenceData read(std::istream& elements, std::istream& enthalpy,
                             std::vector<DataIssue>& issues);
+  // The tables given, with the bundled further data of their records.
+  static ReferenceData from(ElementTable elements, EnthalpyMatrix enthalpy);
 };
 
 }  // namespace hea

@@ -56,12 +56,11 @@ std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<
     }
   }
   ReferenceData bundled = ReferenceData::bundled();
-  ReferenceData data;
-  data.elements = o.elements.empty() ? std::move(bundled.elements)
-                                     : read_element_table(elements_file, issues);
-  data.enthalpy = o.enthalpy.empty() ? bundled.enthalpy
-                                     : read_enthalpy_matrix(enthalpy_file, issues);
-  return data;
+  ElementTable elements = o.elements.empty() ? std::move(bundled.elements)
+                                             : read_element_table(elements_file, issues);
+  const EnthalpyMatrix enthalpy =
+      o.enthalpy.empty() ? bundled.enthalpy : read_enthalpy_matrix(enthalpy_file, issues);
+  return ReferenceData::from(std::move(elements), enthalpy);
 }
 
 // The data of the run with its warnings printed; nothing, and the exit status set, when the run

@@ -133,7 +133,7 @@ int run_interactive() {
   std::ios::sync_with_stdio(false);
   Echo echo{std::cout, isatty(STDOUT_FILENO) == 1};
   OnceFilter once;
-  const ReferenceData data{load_element_table(), load_enthalpy_matrix()};
+  const ReferenceData data = ReferenceData::from(load_element_table(), load_enthalpy_matrix());
   ResultsStore results;
   run_list_pass(data, echo, results, once);
   echo.write(kKeyPrompt);

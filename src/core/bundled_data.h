@@ -5,10 +5,13 @@
 
 namespace hea {
 
+// The contents of data/<name>, "" for a file that is not bundled.
+std::string_view bundled_file(std::string_view name);
+
 // The contents of data/dane_metali.txt.
-std::string_view bundled_element_file();
+inline std::string_view bundled_element_file() { return bundled_file("dane_metali.txt"); }
 
 // The contents of data/enthalpy_table.txt.
-std::string_view bundled_enthalpy_file();
+inline std::string_view bundled_enthalpy_file() { return bundled_file("enthalpy_table.txt"); }
 
 }  // namespace hea

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bundled_data.h"
+#include "hea/property_table.h"
 #include "stream_values.h"
 
 namespace hea {
@@ -54,10 +55,66 @@ EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& is
   return matrix;
 }
 
+namespace {
+
+constexpr RadiusSetInfo kRadiusSets[] = {
+    {"bundled", RadiusSet::bundled, "the element table's radii (CN12 metallic radii, data/)"},
+    {"guo-liu-2011", RadiusSet::guo_liu_2011,
+     "S. Guo, C. T. Liu, Prog. Nat. Sci.: Mater. Int. 21 (2011) 433, Table 1"},
+    {"kittel-cn12", RadiusSet::kittel_cn12,
+     "C. Kittel, Introduction to Solid State Physics, 8th ed., ch. 3, Table 9 (CN12)"},
+};
+
+// A bundled per-element table; the bundled files are checked by the test suite, so a fault here
+// is a build fault, not a user's.
+PropertyTable bundled_table(std::string_view name) {
+  return read_property_table(bundled_file(name)).table;
+}
+
+std::vector<ElementExtra> extras_of(const ElementTable& elements) {
+  const PropertyTable guo_liu = bundled_table("radii_guo_liu_2011.tsv");
+  const PropertyTable kittel = bundled_table("radii_kittel_cn12.tsv");
+  const PropertyTable masses = bundled_table("atomic_masses.tsv");
+  const PropertyTable moduli = bundled_table("bulk_moduli.tsv");
+  const PropertyTable volumes = bundled_table("molar_volumes.tsv");
+  std::vector<ElementExtra> extras;
+  extras.reserve(static_cast<std::size_t>(elements.size()));
+  for (const ElementRecord& r : elements.records())
+    extras.push_back({guo_liu.value_of(r.symbol), kittel.value_of(r.symbol),
+                      masses.value_of(r.symbol), moduli.value_of(r.symbol),
+                      volumes.value_of(r.symbol)});
+  return extras;
+}
+
+}  // namespace
+
+std::span<const RadiusSetInfo> radius_sets() { return kRadiusSets; }
+
+const RadiusSetInfo* find_radius_set(std::string_view name) {
+  for (const RadiusSetInfo& info : kRadiusSets)
+    if (info.name == name) return &info;
+  return nullptr;
+}
+
+double ReferenceData::radius(int k, RadiusSet set) const {
+  const ElementExtra& extra = extras[static_cast<std::size_t>(k)];
+  switch (set) {
+    case RadiusSet::bundled: return elements[k].properties.radius;
+    case RadiusSet::guo_liu_2011: return extra.radius_guo_liu_pm;
+    case RadiusSet::kittel_cn12: return extra.radius_kittel_pm;
+  }
+  return ElementExtra::kNone;
+}
+
+ReferenceData ReferenceData::from(ElementTable elements, EnthalpyMatrix enthalpy) {
+  std::vector<ElementExtra> extras = extras_of(elements);
+  return {std::move(elements), enthalpy, std::move(extras)};
+}
+
 ReferenceData ReferenceData::read(std::istream& elements, std::istream& enthalpy,
                                   std::vector<DataIssue>& issues) {
   ElementTable table = read_element_table(elements, issues);
-  return {std::move(table), read_enthalpy_matrix(enthalpy, issues)};
+  return from(std::move(table), read_enthalpy_matrix(enthalpy, issues));
 }
 
 ReferenceData ReferenceData::bundled() {
