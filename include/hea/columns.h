@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -16,9 +18,21 @@ enum class ColumnKind { text, number };
 
 // Where a column's value comes from: one of the texts of a row (the words of the list line and
 // what is said about the row), or one of its numbers.
-enum class TextSlot { formula, condition, structure, source, status };
-inline constexpr int kTextSlots = 5;
-inline constexpr int kNumberSlots = 7;  // the seven parameters, in Parameters' order
+enum class TextSlot {
+  formula, condition, structure, source,  // the words of the list line
+  status,                                 // what was found doubtful about the row
+  composition,                            // what was read, in at.%
+  ss_yz2012, ss_guo2013, phase_vec, sigma_tsai2013, ductile_sheikh2016, lambda_singh2014,
+  gamma_wang2015, phi_ye2015,             // the phase verdicts
+};
+inline constexpr int kTextSlots = 14;
+
+// The numbers of a row: the seven parameters in Parameters' order, then the literature's others.
+enum class NumberSlot {
+  vec, delta, chi, entropy, melting_point, enthalpy, omega,
+  delta_w, chi_w, chi_rel, ds_r, lambda, gamma, s_e, phi, dh_el, density,
+};
+inline constexpr int kNumberSlots = 17;
 
 struct Column {
   std::string_view name;         // as in the table header: "VEC", "ENTALPIA"
@@ -39,6 +53,13 @@ int find_column(std::string_view name);
 // The registry indexes of the eleven columns of the results table, in its order.
 std::vector<int> default_columns();
 
+// Every column of the registry, in its order.
+std::vector<int> all_columns();
+
+// The columns named in a comma-separated list ("VEC,DELTA_W,SS_GUO2013", or "all"), in the
+// order given. On a name that is not a column: nothing, and unknown set to it.
+std::optional<std::vector<int>> parse_column_list(std::string_view list, std::string& unknown);
+
 // A row's numbers, indexed by Column::slot.
 using RowNumbers = std::array<double, kNumberSlots>;
 RowNumbers row_numbers(const Parameters& p);
@@ -50,6 +71,7 @@ struct Row {
   RowNumbers numbers{};
 
   std::string_view& text(TextSlot slot) { return texts[static_cast<std::size_t>(slot)]; }
+  double& number(NumberSlot slot) { return numbers[static_cast<std::size_t>(slot)]; }
 };
 
 // The row of a list line's words and an alloy's seven parameters (no status).

@@ -30,6 +30,7 @@ struct AlloyEvaluation {
   std::vector<ElementProperties> properties;  // per component; zeros when unknown
   NameList unknown;                // symbols that match no record
   NameList repeated;               // symbols whose record occurs more than once
+  RadiusSet radii = RadiusSet::bundled;  // where properties[i].radius comes from
 
   bool malformed() const { return components.fault != FormulaFault::none; }
 };
@@ -39,7 +40,9 @@ struct AlloyEvaluation {
 // largest alloy. Any number of evaluators may share one ReferenceData.
 class Evaluator {
  public:
-  explicit Evaluator(const ReferenceData& data);
+  // radii: the radius set of every radius-based number; an element the set has no radius for
+  // takes part with a radius of 0, as an element without data does.
+  explicit Evaluator(const ReferenceData& data, RadiusSet radii = RadiusSet::bundled);
 
   // Normalises the formula, splits it into components, looks them up and computes the seven
   // parameters. A malformed formula gives seven NaN.

@@ -34,9 +34,9 @@ struct LinePlace {
   std::size_t line;
 };
 
-// The record of an element with a property of 0 ("no data"), or an atomic number with no row in
-// the enthalpy matrix: worth a warning the first time it takes part in a run.
-bool record_is_doubtful(const ElementRecord& record);
+// An element's properties with one of 0 ("no data"), or an atomic number with no row in the
+// enthalpy matrix: worth a warning the first time it takes part in a run.
+bool is_doubtful(const ElementProperties& properties);
 
 // Which records one worker has warned about already, so that it looks at each only once.
 struct RecordsNoted {

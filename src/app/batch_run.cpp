@@ -20,6 +20,7 @@
 #include "hea/evaluator.h"
 #include "hea/input_file.h"
 #include "hea/list_reader.h"
+#include "hea/literature_columns.h"
 #include "hea/messages.h"
 #include "hea/output_file.h"
 #include "hea/output_format.h"
@@ -119,17 +120,22 @@ std::uint64_t list_size(int fd) {
 
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
-  explicit Worker(const ReferenceData& data) : evaluator(data) {}
+  Worker(const ReferenceData& data, RadiusSet radii) : evaluator(data, radii) {}
   Evaluator evaluator;
   RecordsNoted noted;
   Notes notes;
+  LiteratureWork literature;
 };
 
 struct ChunkWork {
   const BatchOptions& options;
   const TableWriter& writer;
+  const LiteratureNeeds needs;
   std::string_view list_name;
   std::vector<std::unique_ptr<Worker>>& workers;
+
+  // The bundled radii are in Å, the published sets in pm.
+  double radius_unit_pm() const { return options.radii == RadiusSet::bundled ? 100.0 : 1.0; }
 
   static bool breaks_strict_rule(const AlloyEvaluation& alloy) {
     return alloy.malformed() || !alloy.unknown.empty();
@@ -152,7 +158,10 @@ struct ChunkWork {
         w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
         c.strict_failure = true;
       } else {
-        writer.append_row(c.output, make_row(fields, alloy.parameters));
+        Row row = make_row(fields, alloy.parameters);
+        fill_literature_columns(needs, alloy, w.evaluator.data(), radius_unit_pm(), w.literature,
+                                row);
+        writer.append_row(c.output, row);
         ++c.rows;
       }
       c.log.add(w.notes);
@@ -253,19 +262,20 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   progress.total_bytes = list_size(list.fd);
   OnceFilter once;
   ChunkWriter writer{out, progress, once};
-  const TableWriter table(o.format, default_columns());
+  const TableWriter table(o.format, o.columns);
   std::string header;
   table.append_header(header);
   if (!writer.write(header)) return writer.status;
   std::vector<std::unique_ptr<Worker>> workers;
-  for (unsigned k = 0; k < o.jobs; ++k) workers.push_back(std::make_unique<Worker>(data));
+  for (unsigned k = 0; k < o.jobs; ++k) workers.push_back(std::make_unique<Worker>(data, o.radii));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;
     return more;
   };
   run_ordered_pipeline<Chunk>(o.jobs, 2 * o.jobs + 2, read,
-                              ChunkWork{o, table, list_name, workers}, writer);
+                              ChunkWork{o, table, literature_needs(o.columns), list_name, workers},
+                              writer);
   progress.clear();
   if (writer.status == kExitOk && reader.error != 0) {
     print_warning(

@@ -74,7 +74,17 @@ std::string format_help() {
 struct RawValues {
   std::string format = std::string(output_formats().front().name);
   std::string jobs;
+  std::string columns;
+  std::string radii = std::string(radius_sets().front().name);
+  bool list_columns = false;
 };
+
+std::string radius_set_names() {
+  std::string text;
+  for (const RadiusSetInfo& r : radius_sets())
+    text += (text.empty() ? "" : "|") + std::string(r.name);
+  return text;
+}
 
 void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
   const std::string group = tr("Options");
@@ -91,6 +101,16 @@ void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
   app.add_option("-j,--jobs", raw.jobs,
                  tr("worker threads (default: the usable cores but one, for reading and writing)"))
       ->type_name("N")->group(group);
+  app.add_option("--columns", raw.columns,
+                 tr("the columns to show, by name, comma-separated, or all (see --list-columns)"))
+      ->type_name(tr("LIST"))->group(group);
+  app.add_flag("--list-columns", raw.list_columns,
+               tr("lists every column with its unit, definition and source, and ends"))
+      ->group(group);
+  app.add_option("--radii", raw.radii,
+                 tr("the radii of every radius-based column: the element table's (bundled), or "
+                    "a published set"))
+      ->type_name(radius_set_names())->group(group);
   app.add_flag("--echo", o.echo, tr("the interactive run's console transcript, on stderr"))
       ->group(group);
   app.add_flag("--strict", o.strict,
@@ -118,6 +138,25 @@ std::string parse_error_text(const CLI::ParseError& error) {
 }
 
 // Checks and converts what CLI11 left as text; false, with the message printed, on a bad value.
+bool read_columns_and_radii(const RawValues& raw, BatchOptions& o) {
+  if (!raw.columns.empty()) {
+    std::string unknown;
+    const auto columns = parse_column_list(raw.columns, unknown);
+    if (!columns) {
+      usage_error(fill(tr("unknown column '{1}' (see --list-columns)"), {unknown}));
+      return false;
+    }
+    o.columns = *columns;
+  }
+  const RadiusSetInfo* radii = find_radius_set(raw.radii);
+  if (radii == nullptr) {
+    usage_error(fill(tr("unknown radius set '{1}' (one of {2})"), {raw.radii, radius_set_names()}));
+    return false;
+  }
+  o.radii = radii->set;
+  return true;
+}
+
 bool read_raw_values(const RawValues& raw, BatchOptions& o) {
   const FormatInfo* format = find_format(raw.format);
   if (format == nullptr) {
@@ -125,6 +164,7 @@ bool read_raw_values(const RawValues& raw, BatchOptions& o) {
     return false;
   }
   o.format = format->format;
+  if (!read_columns_and_radii(raw, o)) return false;
   if (raw.jobs.empty()) return true;
   const char* end = raw.jobs.data() + raw.jobs.size();
   const auto [ptr, ec] = std::from_chars(raw.jobs.data(), end, o.jobs);
@@ -137,6 +177,16 @@ bool read_raw_values(const RawValues& raw, BatchOptions& o) {
 }
 
 }  // namespace
+
+std::string column_list_text() {
+  std::string text = "COLUMN\tUNIT\tDEFINITION\tDESCRIPTION\tSOURCE\n";
+  for (const Column& c : column_registry()) {
+    for (std::string_view field : {c.name, c.unit, c.definition})
+      (text += field) += '\t';
+    (((text += tr(std::string(c.description).c_str())) += '\t') += c.source) += '\n';
+  }
+  return text;
+}
 
 unsigned default_jobs(unsigned cores) {
   cores = std::max(1u, cores);
@@ -171,6 +221,10 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
   }
   if (!read_raw_values(raw, o)) {
     exit_status = kExitUsage;
+    return std::nullopt;
+  }
+  if (raw.list_columns) {
+    std::cout << column_list_text();
     return std::nullopt;
   }
   if (o.jobs == 0) o.jobs = default_jobs(std::thread::hardware_concurrency());

@@ -3,8 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "hea/columns.h"
 #include "hea/output_format.h"
+#include "hea/reference_data.h"
 
 namespace hea {
 
@@ -16,6 +19,8 @@ struct BatchOptions {
   std::string elements;      // element table file; empty: the bundled one
   std::string enthalpy;      // enthalpy matrix file; empty: the bundled one
   OutputFormat format = OutputFormat::tsv;
+  std::vector<int> columns = default_columns();  // registry indexes, in the order shown
+  RadiusSet radii = RadiusSet::bundled;
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
   bool echo = false;         // the interactive console transcript on stderr
   bool strict = false;       // unknown symbols, malformed formulas, damaged data: an error
@@ -25,6 +30,10 @@ struct BatchOptions {
 // when the run ends here (after --help or --version: 0; after a wrong use: kExitUsage, with a
 // one-line message and a hint on stderr).
 std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status);
+
+// Every column of the registry, one a line: name, unit, definition, help text and source,
+// separated by tabs, after a header line (what --list-columns prints).
+std::string column_list_text();
 
 // Worker threads when -j is not given, for a machine of that many usable cores: all but one,
 // which the reader and writer threads (mostly waiting on I/O) share; every core up to two.

@@ -3,36 +3,119 @@
 
 #include "hea/translation.h"
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
 namespace hea {
 namespace {
 
+constexpr int text(TextSlot slot) { return static_cast<int>(slot); }
+constexpr int number(NumberSlot slot) { return static_cast<int>(slot); }
+
+constexpr const char* kYangZhang = "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233";
+constexpr const char* kGuo2013 = "Guo et al., Intermetallics 41 (2013) 96";
+constexpr const char* kYe2015 = "Ye et al., Intermetallics 59 (2015) 75; Scr. Mater. 104 (2015) 53";
+
 constexpr Column kColumns[] = {
-    {"WZOR", ColumnKind::text, static_cast<int>(TextSlot::formula), "", "",
+    // the eleven of the results table
+    {"WZOR", ColumnKind::text, text(TextSlot::formula), "", "",
      to_translate("the alloy formula as written in the list"), ""},
-    {"VEC", ColumnKind::number, 0, "e/atom", "Σ c_i VEC_i", to_translate("valence electron concentration"),
+    {"VEC", ColumnKind::number, number(NumberSlot::vec), "e/atom", "Σ c_i VEC_i",
+     to_translate("valence electron concentration"),
      "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
-    {"DELTA", ColumnKind::number, 1, "%", "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = (Σ r_i) / n",
+    {"DELTA", ColumnKind::number, number(NumberSlot::delta), "%",
+     "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = (Σ r_i) / n",
      to_translate("atomic size mismatch (r̄: the plain mean of the radii)"),
      "Zhang et al., Adv. Eng. Mater. 10 (2008) 534, with the plain mean r̄"},
-    {"CHI", ColumnKind::number, 2, "Pauling units", "√(Σ c_i (χ_i − χ̄)²), χ̄ = (Σ χ_i) / n",
+    {"CHI", ColumnKind::number, number(NumberSlot::chi), "Pauling units",
+     "√(Σ c_i (χ_i − χ̄)²), χ̄ = (Σ χ_i) / n",
      to_translate("electronegativity difference (χ̄: the plain mean)"),
      "Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, with the plain mean χ̄"},
-    {"ENTROPIA", ColumnKind::number, 3, "J/(mol·K)", "−R Σ c_i ln c_i, R = 8.3144598 J/(mol·K)",
-     to_translate("ideal mixing entropy"), "Yeh et al., Adv. Eng. Mater. 6 (2004) 299"},
-    {"T_TOPNIENIA", ColumnKind::number, 4, "K", "Σ c_i Tm_i", to_translate("mean melting temperature"),
-     "rule of mixtures"},
-    {"ENTALPIA", ColumnKind::number, 5, "kJ/mol", "4 Σ_{i<j} c_i c_j H[Z_i][Z_j]",
+    {"ENTROPIA", ColumnKind::number, number(NumberSlot::entropy), "J/(mol·K)",
+     "−R Σ c_i ln c_i, R = 8.3144598 J/(mol·K)", to_translate("ideal mixing entropy"),
+     "Yeh et al., Adv. Eng. Mater. 6 (2004) 299"},
+    {"T_TOPNIENIA", ColumnKind::number, number(NumberSlot::melting_point), "K", "Σ c_i Tm_i",
+     to_translate("mean melting temperature"), "rule of mixtures"},
+    {"ENTALPIA", ColumnKind::number, number(NumberSlot::enthalpy), "kJ/mol",
+     "4 Σ_{i<j} c_i c_j H[Z_i][Z_j]",
      to_translate("mixing enthalpy (H: the pair matrix, earlier component's row)"),
      "Takeuchi & Inoue, Mater. Trans. 46 (2005) 2817"},
-    {"OMEGA", ColumnKind::number, 6, "", "Tm · ΔS / (|ΔH| · 1000)", to_translate("Omega parameter"),
-     "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233"},
-    {"WARUNKI_PRZETWARZANIA", ColumnKind::text, static_cast<int>(TextSlot::condition), "", "",
+    {"OMEGA", ColumnKind::number, number(NumberSlot::omega), "", "Tm · ΔS / (|ΔH| · 1000)",
+     to_translate("Omega parameter"), kYangZhang},
+    {"WARUNKI_PRZETWARZANIA", ColumnKind::text, text(TextSlot::condition), "", "",
      to_translate("processing condition, the list's second word"), ""},
-    {"STRUKTURA", ColumnKind::text, static_cast<int>(TextSlot::structure), "", "",
+    {"STRUKTURA", ColumnKind::text, text(TextSlot::structure), "", "",
      to_translate("structure, the list's third word"), ""},
-    {"ZRODLO", ColumnKind::text, static_cast<int>(TextSlot::source), "", "",
+    {"ZRODLO", ColumnKind::text, text(TextSlot::source), "", "",
      to_translate("source reference, the list's fourth word"), ""},
+    // the literature's further parameters
+    {"DELTA_W", ColumnKind::number, number(NumberSlot::delta_w), "%",
+     "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = Σ c_i r_i",
+     to_translate("atomic size mismatch (r̄: the fraction-weighted mean radius)"),
+     "Zhang et al., Adv. Eng. Mater. 10 (2008) 534; Yang & Zhang 2012"},
+    {"CHI_W", ColumnKind::number, number(NumberSlot::chi_w), "Pauling units",
+     "√(Σ c_i (χ_i − χ̄)²), χ̄ = Σ c_i χ_i",
+     to_translate("electronegativity difference (χ̄: the fraction-weighted mean)"),
+     "Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, Eq. 4"},
+    {"CHI_REL", ColumnKind::number, number(NumberSlot::chi_rel), "%",
+     "100 · √(Σ c_i (1 − χ_i / χ̄)²), χ̄ = Σ c_i χ_i",
+     to_translate("relative electronegativity difference"),
+     "the form of DELTA_W applied to χ, after Guo & Liu 2011"},
+    {"DS_R", ColumnKind::number, number(NumberSlot::ds_r), "", "ΔS / R",
+     to_translate("ideal mixing entropy in units of R"), "Yeh et al. 2004"},
+    {"LAMBDA", ColumnKind::number, number(NumberSlot::lambda), "J/(mol·K·%²)", "ΔS / DELTA_W²",
+     to_translate("entropy over the square of the size mismatch (nan where DELTA_W = 0)"),
+     "Singh et al., Intermetallics 53 (2014) 112"},
+    {"GAMMA", ColumnKind::number, number(NumberSlot::gamma), "",
+     "ω(r_min) / ω(r_max), ω(r) = 1 − √(((r + r̄)² − r̄²) / (r + r̄)²), r̄ = Σ c_i r_i",
+     to_translate("packing misfit of the smallest and the largest atom"),
+     "Wang et al., Scr. Mater. 94 (2015) 28"},
+    {"S_E", ColumnKind::number, number(NumberSlot::s_e), "k_B per atom",
+     "|S_E| / k_B of the hard-sphere mixture, d_i = 2 r_i, mean of ξ = 0.68 and 0.74",
+     to_translate("excess entropy of mixing of hard spheres (equations in the README)"),
+     "Mansoori et al., J. Chem. Phys. 54 (1971) 1523; Ye et al. 2015"},
+    {"PHI", ColumnKind::number, number(NumberSlot::phi), "",
+     "(ΔS − |ΔH| · 1000 / Tm) / (R · |S_E| / k_B)",
+     to_translate("phi parameter (nan where S_E = 0)"), "Ye et al., Scr. Mater. 104 (2015) 53"},
+    {"DH_EL", ColumnKind::number, number(NumberSlot::dh_el), "kJ/mol",
+     "Σ c_i B_i (V_i − V̄)² / (2 V_i), V̄ = Σ c_i B_i V_i / Σ c_i B_i, V_i = (4π/3) N_A r_i³",
+     to_translate("elastic strain energy (a reconstructed recipe, see the README)"),
+     "Andreoli et al., Materialia 5 (2019) 100222"},
+    {"DENSITY", ColumnKind::number, number(NumberSlot::density), "g/cm³", "Σ c_i M_i / Σ c_i V_i",
+     to_translate("density by the rule of mixtures (molar volumes of the elements)"),
+     "rule of mixtures; masses and molar volumes of data/ (pymatgen)"},
+    // what was read, and the phase verdicts
+    {"COMPOSITION", ColumnKind::text, text(TextSlot::composition), "at.%", "100 c_i",
+     to_translate("what was read: each component's share, two decimals"), ""},
+    {"SS_YZ2012", ColumnKind::text, text(TextSlot::ss_yz2012), "",
+     "SS if Ω ≥ 1.1 and DELTA_W ≤ 6.6 %, else IM", to_translate("solid solution or not"),
+     kYangZhang},
+    {"SS_GUO2013", ColumnKind::text, text(TextSlot::ss_guo2013), "",
+     "SS if −11.6 ≤ ΔH ≤ 3.2 kJ/mol and DELTA_W ≤ 6.6 %; AM if DELTA_W > 6.4 % and ΔH < −12.2; "
+     "else IM",
+     to_translate("solid solution, amorphous or intermetallic"), kGuo2013},
+    {"PHASE_VEC", ColumnKind::text, text(TextSlot::phase_vec), "",
+     "FCC if VEC ≥ 8.0, BCC if VEC < 6.87, else FCC+BCC",
+     to_translate("the solid solution's lattice"), "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
+    {"SIGMA_TSAI2013", ColumnKind::text, text(TextSlot::sigma_tsai2013), "",
+     "sigma if Cr or V is present and 6.88 ≤ VEC ≤ 7.84, else none",
+     to_translate("sigma phase expected or not"), "Tsai et al., Mater. Res. Lett. 1 (2013) 207"},
+    {"DUCTILE_SHEIKH2016", ColumnKind::text, text(TextSlot::ductile_sheikh2016), "",
+     "ductile if VEC < 4.5, else brittle", to_translate("ductility of refractory alloys"),
+     "Sheikh et al., J. Appl. Phys. 120 (2016) 164902"},
+    {"LAMBDA_SINGH2014", ColumnKind::text, text(TextSlot::lambda_singh2014), "",
+     "SS if Λ > 0.96, SS+IM if 0.24 ≤ Λ ≤ 0.96, else IM",
+     to_translate("phases by the Lambda parameter"), "Singh et al., Intermetallics 53 (2014) 112"},
+    {"GAMMA_WANG2015", ColumnKind::text, text(TextSlot::gamma_wang2015), "",
+     "SS if γ < 1.175, else IM", to_translate("solid solution by the gamma parameter"),
+     "Wang et al., Scr. Mater. 94 (2015) 28"},
+    {"PHI_YE2015", ColumnKind::text, text(TextSlot::phi_ye2015), "", "SS if φ ≥ 20, else IM",
+     to_translate("solid solution by the phi parameter"), "Ye et al., Scr. Mater. 104 (2015) 53"},
 };
+
+// The columns of the results table: the first eleven of the registry.
+constexpr std::size_t kDefaultColumns = 11;
 
 }  // namespace
 
@@ -46,12 +129,39 @@ int find_column(std::string_view name) {
 
 std::vector<int> default_columns() {
   std::vector<int> columns;
+  for (std::size_t k = 0; k < kDefaultColumns; ++k) columns.push_back(static_cast<int>(k));
+  return columns;
+}
+
+std::vector<int> all_columns() {
+  std::vector<int> columns;
   for (std::size_t k = 0; k < std::size(kColumns); ++k) columns.push_back(static_cast<int>(k));
   return columns;
 }
 
+std::optional<std::vector<int>> parse_column_list(std::string_view list, std::string& unknown) {
+  if (list == "all") return all_columns();
+  std::vector<int> columns;
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string_view name = list.substr(start, comma - start);
+    const int k = find_column(name);
+    if (k < 0) {
+      unknown = std::string(name);
+      return std::nullopt;
+    }
+    columns.push_back(k);
+    start = comma + 1;
+  }
+  return columns;
+}
+
 RowNumbers row_numbers(const Parameters& p) {
-  return {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega};
+  RowNumbers numbers;
+  numbers.fill(std::numeric_limits<double>::quiet_NaN());
+  const double seven[] = {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega};
+  std::copy(std::begin(seven), std::end(seven), numbers.begin());
+  return numbers;
 }
 
 Row make_row(const LineFields& fields, const Parameters& p) {

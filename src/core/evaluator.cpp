@@ -2,6 +2,7 @@
 #include "hea/evaluator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace hea {
@@ -18,8 +19,10 @@ void NameList::add(std::string_view name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
-Evaluator::Evaluator(const ReferenceData& data)
-    : data_(data), seen_in_alloy_(static_cast<std::size_t>(data.elements.size()), 0) {}
+Evaluator::Evaluator(const ReferenceData& data, RadiusSet radii)
+    : data_(data), seen_in_alloy_(static_cast<std::size_t>(data.elements.size()), 0) {
+  result_.radii = radii;
+}
 
 void Evaluator::look_up_components() {
   AlloyEvaluation& r = result_;
@@ -39,6 +42,10 @@ void Evaluator::look_up_components() {
     seen = alloy_count_;
     r.records[i] = k;
     r.properties[i] = data_.elements[k].properties;
+    if (r.radii != RadiusSet::bundled) {
+      const double radius = data_.radius(k, r.radii);
+      r.properties[i].radius = std::isnan(radius) ? 0.0 : radius;
+    }
   }
 }
 

@@ -37,24 +37,28 @@ std::string formula_fault_text(const Components& c) {
   return "";
 }
 
-// Names the properties of a record that are 0, that is missing ("" when none is).
-std::string missing_properties(const ElementProperties& p) {
+// Names the properties that are 0, that is missing ("" when none is); the radius with its set
+// when it is not the element table's.
+std::string missing_properties(const ElementProperties& p, RadiusSet radii) {
   std::string names;
-  const auto add = [&](double value, const char* name) {
+  const auto add = [&](double value, std::string name) {
     if (value != 0.0) return;
     if (!names.empty()) names += ", ";
     names += name;
   };
-  add(p.radius, tr("radius"));
+  std::string radius = tr("radius");
+  if (radii != RadiusSet::bundled)
+    radius += " (" + std::string(radius_sets()[static_cast<std::size_t>(radii)].name) + ")";
+  add(p.radius, radius);
   add(p.electronegativity, tr("electronegativity"));
   add(p.melting_point, tr("melting temperature"));
   return names;
 }
 
-void add_record_notes(const ElementRecord& record, int k, std::string_view formula,
-                      const LinePlace& place, Notes& notes) {
+void add_record_notes(const ElementRecord& record, const ElementProperties& used, RadiusSet radii,
+                      int k, std::string_view formula, const LinePlace& place, Notes& notes) {
   const std::string who = printable(record.symbol, 20);
-  const std::string missing = missing_properties(record.properties);
+  const std::string missing = missing_properties(used, radii);
   if (!missing.empty())
     notes.add(describe(place.file, place.line, formula,
                        fill(tr("the element '{1}' has no data ({2} = 0); the result rests on "
@@ -131,8 +135,7 @@ std::string data_issue_text(const DataIssue& issue, std::string_view file_name) 
                   fill(tr("{1}: {2}; {3}"), {data_issue_place(issue), what, consequence}));
 }
 
-bool record_is_doubtful(const ElementRecord& record) {
-  const ElementProperties& p = record.properties;
+bool is_doubtful(const ElementProperties& p) {
   return p.radius == 0.0 || p.electronegativity == 0.0 || p.melting_point == 0.0 ||
          !EnthalpyMatrix::in_matrix(p.atomic_number);
 }
@@ -146,10 +149,12 @@ void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
   }
   if (noted.noted.size() < static_cast<std::size_t>(elements.size()))
     noted.noted.resize(static_cast<std::size_t>(elements.size()), false);
-  for (const int k : alloy.records) {
+  for (std::size_t i = 0; i < alloy.records.size(); ++i) {
+    const int k = alloy.records[i];
     if (k < 0 || noted.noted[static_cast<std::size_t>(k)]) continue;
     noted.noted[static_cast<std::size_t>(k)] = true;
-    if (record_is_doubtful(elements[k])) add_record_notes(elements[k], k, formula, place, notes);
+    if (is_doubtful(alloy.properties[i]))
+      add_record_notes(elements[k], alloy.properties[i], alloy.radii, k, formula, place, notes);
   }
   if (!alloy.unknown.empty())
     notes.add(describe(place.file, place.line, formula,

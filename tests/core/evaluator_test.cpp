@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "cantor_fixture.h"
@@ -97,7 +99,8 @@ TEST_F(Evaluation, SameBitsAsTheNumericEntryPoint) {
                                  data.elements[2].properties, data.elements[3].properties,
                                  data.elements[4].properties};
   const Parameters direct = compute_parameters(5, fractions, e, data.enthalpy);
-  EXPECT_EQ(row_numbers(alloy.parameters), row_numbers(direct));
+  const RowNumbers a = row_numbers(alloy.parameters), b = row_numbers(direct);
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(std::bit_cast<std::uint64_t>(a[k]), std::bit_cast<std::uint64_t>(b[k]));
 }
 
 }  // namespace

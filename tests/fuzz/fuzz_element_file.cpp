@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_checks::expect_one_line(hea::data_issue_text(issue, "dane_metali.txt"));
   for (int k = 0; k < hea::kElementRecords; ++k) {
     expect_lookup(table, table[k].symbol);
-    hea::record_is_doubtful(table[k]);
+    hea::is_doubtful(table[k].properties);
   }
   for (std::string_view sym : {"Fe", "Al", "", "Uue", "\xC5\x81"}) expect_lookup(table, sym);
   return 0;

@@ -1,0 +1,51 @@
+// The literature's further columns of one row: which a table needs, and their values.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hea/columns.h"
+#include "hea/evaluator.h"
+#include "hea/reference_data.h"
+
+namespace hea {
+
+// Which of the further columns a table shows, so that a row computes only those: an ordinary
+// table of the seven parameters costs nothing more.
+struct LiteratureNeeds {
+  bool weighted = false;     // DELTA_W, CHI_W, CHI_REL, LAMBDA, GAMMA and their verdicts
+  bool excess = false;       // S_E, PHI and PHI_YE2015
+  bool elastic = false;      // DH_EL
+  bool density = false;      // DENSITY
+  bool entropy_ratio = false;  // DS_R
+  bool verdicts = false;     // any verdict column
+  bool composition = false;  // COMPOSITION
+  bool any() const {
+    return weighted || excess || elastic || density || entropy_ratio || verdicts || composition;
+  }
+};
+
+// What the columns (registry indexes) need; a filter's columns count too.
+LiteratureNeeds literature_needs(std::span<const int> columns);
+
+// Working memory of one thread for the further columns, reused from row to row.
+struct LiteratureWork {
+  std::vector<double> radius_pm, electronegativity, atomic_mass, bulk_modulus, molar_volume;
+  std::vector<std::int32_t> atomic_number;
+  std::string composition;
+};
+
+// Fills the numbers and texts of the further columns that needs asks for into row, from the
+// evaluated alloy (whose radii are those of the set; radius_unit_pm turns them into pm for
+// DH_EL: 100 for the bundled set's Å, 1 for the published sets). A malformed alloy gives NaN
+// numbers and n/a verdicts. The row's texts point into work and into constants.
+void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
+                             const ReferenceData& data, double radius_unit_pm,
+                             LiteratureWork& work, Row& row);
+
+// The mole fractions as at.% with two decimals after each symbol: "Fe40.00Ni40.00Al20.00".
+void append_composition(std::string& out, std::span<const std::string_view> symbols,
+                        std::span<const double> fractions);
+
+}  // namespace hea

@@ -1,0 +1,134 @@
+// The literature's further columns of one row.
+#include "hea/literature_columns.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "hea/literature_parameters.h"
+
+namespace hea {
+namespace {
+
+bool is_one_of(const Column& c, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
+    if (c.name == name) return true;
+  return false;
+}
+
+// The per-component arrays the further formulas take, from the evaluated alloy.
+void gather_inputs(const AlloyEvaluation& alloy, const ReferenceData& data, double unit_pm,
+                   LiteratureWork& w) {
+  const std::size_t n = alloy.properties.size();
+  for (auto* v : {&w.radius_pm, &w.electronegativity, &w.atomic_mass, &w.bulk_modulus,
+                  &w.molar_volume})
+    v->assign(n, ElementExtra::kNone);
+  w.atomic_number.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const ElementProperties& p = alloy.properties[i];
+    w.radius_pm[i] = p.radius * unit_pm;
+    w.electronegativity[i] = p.electronegativity;
+    w.atomic_number[i] = p.atomic_number;
+    const int k = alloy.records[i];
+    if (k < 0) continue;
+    const ElementExtra& extra = data.extras[static_cast<std::size_t>(k)];
+    w.atomic_mass[i] = extra.atomic_mass;
+    w.bulk_modulus[i] = extra.bulk_modulus;
+    w.molar_volume[i] = extra.molar_volume;
+  }
+}
+
+void fill_numbers(const LiteratureNeeds& needs, std::uint32_t n, const double* c,
+                  const Parameters& p, const LiteratureWork& w, Row& row) {
+  if (needs.weighted || needs.verdicts) {
+    const double delta_w = weighted_size_mismatch(n, c, w.radius_pm.data());
+    row.number(NumberSlot::delta_w) = delta_w;
+    row.number(NumberSlot::chi_w) = weighted_electronegativity_difference(n, c, w.electronegativity.data());
+    row.number(NumberSlot::chi_rel) =
+        relative_electronegativity_difference(n, c, w.electronegativity.data());
+    row.number(NumberSlot::lambda) = lambda_parameter(p.entropy, delta_w).value;
+    row.number(NumberSlot::gamma) = gamma_parameter(n, c, w.radius_pm.data());
+  }
+  if (needs.entropy_ratio) row.number(NumberSlot::ds_r) = entropy_in_gas_constants(p.entropy);
+  if (needs.excess || needs.verdicts) {
+    const double s_e = excess_entropy(n, c, w.radius_pm.data());
+    row.number(NumberSlot::s_e) = s_e;
+    row.number(NumberSlot::phi) = phi_parameter(p.entropy, p.enthalpy, p.melting_point, s_e).value;
+  }
+  if (needs.elastic)
+    row.number(NumberSlot::dh_el) =
+        elastic_strain_energy(n, c, w.bulk_modulus.data(), w.radius_pm.data());
+  if (needs.density)
+    row.number(NumberSlot::density) =
+        mixture_density(n, c, w.atomic_mass.data(), w.molar_volume.data());
+}
+
+void fill_verdicts(std::uint32_t n, const double* c, const Parameters& p, const LiteratureWork& w,
+                   Row& row) {
+  const auto number = [&](NumberSlot slot) { return row.numbers[static_cast<std::size_t>(slot)]; };
+  const double delta_w = number(NumberSlot::delta_w);
+  row.text(TextSlot::ss_yz2012) = verdict_text(verdict_ss_yz2012(p.omega, delta_w));
+  row.text(TextSlot::ss_guo2013) = verdict_text(verdict_ss_guo2013(p.enthalpy, delta_w));
+  row.text(TextSlot::phase_vec) = verdict_text(verdict_phase_vec(p.vec));
+  row.text(TextSlot::sigma_tsai2013) =
+      verdict_text(verdict_sigma_tsai2013(n, w.atomic_number.data(), c, p.vec));
+  row.text(TextSlot::ductile_sheikh2016) = verdict_text(verdict_ductile_sheikh2016(p.vec));
+  row.text(TextSlot::lambda_singh2014) =
+      verdict_text(verdict_lambda_singh2014(number(NumberSlot::lambda)));
+  row.text(TextSlot::gamma_wang2015) =
+      verdict_text(verdict_gamma_wang2015(number(NumberSlot::gamma)));
+  row.text(TextSlot::phi_ye2015) = verdict_text(verdict_phi_ye2015(number(NumberSlot::phi)));
+}
+
+}  // namespace
+
+LiteratureNeeds literature_needs(std::span<const int> columns) {
+  LiteratureNeeds needs;
+  for (int k : columns) {
+    const Column& c = column_registry()[static_cast<std::size_t>(k)];
+    if (is_one_of(c, {"DELTA_W", "CHI_W", "CHI_REL", "LAMBDA", "GAMMA"})) needs.weighted = true;
+    if (is_one_of(c, {"S_E", "PHI"})) needs.excess = true;
+    if (c.name == "DH_EL") needs.elastic = true;
+    if (c.name == "DENSITY") needs.density = true;
+    if (c.name == "DS_R") needs.entropy_ratio = true;
+    if (c.name == "COMPOSITION") needs.composition = true;
+    if (c.kind == ColumnKind::text && c.slot >= static_cast<int>(TextSlot::ss_yz2012))
+      needs.verdicts = true;
+  }
+  return needs;
+}
+
+void append_composition(std::string& out, std::span<const std::string_view> symbols,
+                        std::span<const double> fractions) {
+  for (std::size_t i = 0; i < symbols.size() && i < fractions.size(); ++i) {
+    out.append(symbols[i]);
+    char text[400];
+    const auto end = std::to_chars(text, text + sizeof text, fractions[i] * 100,
+                                   std::chars_format::fixed, 2).ptr;
+    out.append(text, end);
+  }
+}
+
+void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
+                             const ReferenceData& data, double radius_unit_pm,
+                             LiteratureWork& work, Row& row) {
+  if (!needs.any()) return;
+  const auto n = static_cast<std::uint32_t>(alloy.malformed() ? 0 : alloy.properties.size());
+  const double* c = alloy.components.fractions.data();
+  if (needs.composition) {
+    work.composition.clear();
+    if (!alloy.malformed())
+      append_composition(work.composition, alloy.components.symbols, alloy.components.fractions);
+    row.text(TextSlot::composition) = work.composition;
+  }
+  if (alloy.malformed()) {
+    if (needs.verdicts)
+      for (int slot = static_cast<int>(TextSlot::ss_yz2012); slot < kTextSlots; ++slot)
+        row.texts[static_cast<std::size_t>(slot)] = verdict_text(Verdict::not_available);
+    return;  // the numbers stay NaN
+  }
+  gather_inputs(alloy, data, radius_unit_pm, work);
+  fill_numbers(needs, n, c, alloy.parameters, work, row);
+  if (needs.verdicts) fill_verdicts(n, c, alloy.parameters, work, row);
+}
+
+}  // namespace hea
