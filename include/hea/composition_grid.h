@@ -2,6 +2,7 @@
 // rank order, shards for cluster jobs and the formula text of a composition.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -140,6 +141,14 @@ struct GridCount {
 // and remaining sum: O(M * (pick max + 1) * N) time, one layer of memory, never enumeration.
 GridParse<GridCount> count_grid(const GridSpec& spec);
 
+// The counts an element may take in a grid: 0 when zero_ok, and [low, high] (low >= 1; empty
+// when low > high).
+struct GridRange {
+  bool zero_ok = false;
+  std::uint32_t low = 1;
+  std::uint32_t high = 0;
+};
+
 // The grid ready for ranks: the spec with its table of suffix counts. Built by build_grid.
 class Grid {
  public:
@@ -153,22 +162,24 @@ class Grid {
 
  private:
   friend struct GridAccess;
-  struct Range {
-    bool zero_ok = false;  // the count may be 0
-    std::uint32_t low = 1;  // nonzero counts lie in [low, high], low >= 1
-    std::uint32_t high = 0;
-  };
   GridSpec spec_;
   std::uint64_t total_ = 0;
   std::uint32_t unit_ = 1;
   std::uint32_t pick_min_ = 0;
   std::uint32_t pick_max_ = 0;
   std::size_t pick_dim_ = 1;  // present counts tracked: pick max + 1, or 1 without pick
-  std::vector<Range> ranges_;
+  std::vector<GridRange> ranges_;
   // Suffix counts F(i, p, s) for i in 1 .. M-1: compositions of elements i .. M-1 summing to s
   // that keep p + their present count in the pick range; capped at 2^64 - 1, which is exact
   // below every rank.
   std::vector<std::uint64_t> table_;
+  // Per row of the table: the least and greatest sum with a nonzero count (low > high when
+  // none).
+  struct Support {
+    std::uint32_t low = 1;
+    std::uint32_t high = 0;
+  };
+  std::vector<Support> support_;
 };
 
 // The grid of a spec; errors bad_spec, grid_too_large, too_many_compositions. Ranks follow the
@@ -230,19 +241,20 @@ struct GridSegment {
 };
 
 // An odometer over a grid: the counts of all but the last two elements (the prefix) with the
-// segments that complete it. for_each_composition drives it; each prefix costs one table
-// walk, each composition a few stores.
+// segments that complete it. for_each_composition drives it. Stepping the last prefix element
+// by one, with the same elements present, is done here in a few loads and stores; any other
+// step of the prefix walks the table in next_prefix.
 class GridCursor {
  public:
   explicit GridCursor(const Grid& grid);
   // Puts the cursor on rank; false when rank >= total.
   bool seek(std::uint64_t rank);
   // The next prefix that has compositions; false after the last one.
-  bool next_run();
+  bool next_run() { return bump() || next_prefix(); }
   // The segments of the current prefix, the first one starting at the sought rank.
   std::span<const GridSegment> segments() const { return {segments_, segment_count_}; }
   // The sum left to the last two elements.
-  std::uint32_t rest() const { return rest_; }
+  std::uint32_t rest() const { return rem_[prefix_]; }
   void enter(const GridSegment& segment) {
     index_[segment.slot_a] = a_;
     index_[segment.slot_b] = b_;
@@ -258,22 +270,73 @@ class GridCursor {
  private:
   static constexpr std::uint8_t kSpareA = kGridMaxElements;  // slots of absent elements
   static constexpr std::uint8_t kSpareB = kGridMaxElements + 1;
+
+  // One step up of the last prefix element when it stays present and keeps compositions.
+  [[gnu::always_inline]] bool bump() {
+    if (bump_row_ == nullptr) return false;
+    const std::size_t j = prefix_ - 1;
+    const std::uint32_t v = counts_[j] + 1;
+    if (v > bump_last_ || bump_row_[rem_[j] - v] == 0) return false;
+    counts_[j] = v;
+    count_[bump_slot_] = v;
+    rem_[prefix_] = rem_[j] - v;
+    make_segments();
+    return true;
+  }
+
+  // The segments of the last two elements for the current prefix, in rank order: the
+  // second-to-last absent, both present, the last absent.
+  [[gnu::always_inline]] void make_segments() {
+    const std::uint32_t rest = rem_[prefix_];
+    const std::uint32_t present = present_[prefix_];
+    const auto slot = static_cast<std::uint8_t>(present);
+    const std::uint64_t mask = mask_[prefix_];
+    const std::uint64_t bit_b = std::uint64_t{1} << b_;
+    segment_count_ = 0;
+    if (ra_.zero_ok && allows(rb_, rest) && pick_ok_[present + (rest > 0 ? 1 : 0)]) {
+      segments_[segment_count_++] =
+          rest > 0 ? GridSegment{0, 0, kSpareA, slot, present + 1, mask | bit_b}
+                   : GridSegment{0, 0, kSpareA, kSpareB, present, mask};
+    }
+    const std::uint32_t low = std::max(ra_.low, rest > rb_.high ? rest - rb_.high : 0);
+    if (rest >= rb_.low && low <= std::min(ra_.high, rest - rb_.low) && pick_ok_[present + 2]) {
+      segments_[segment_count_++] =
+          GridSegment{low, std::min(ra_.high, rest - rb_.low), slot,
+                      static_cast<std::uint8_t>(slot + 1), present + 2,
+                      mask | std::uint64_t{1} << a_ | bit_b};
+    }
+    if (rest > 0 && allows(ra_, rest) && rb_.zero_ok && pick_ok_[present + 1]) {
+      segments_[segment_count_++] =
+          GridSegment{rest, rest, slot, kSpareB, present + 1, mask | std::uint64_t{1} << a_};
+    }
+  }
+  static bool allows(const GridRange& range, std::uint32_t count) {
+    return count == 0 ? range.zero_ok : range.low <= count && count <= range.high;
+  }
+
+  bool next_prefix();
   void fill_prefix(std::size_t from);
   void refresh_prefix(std::size_t from);
-  void make_segments();
+  void settle();
+
   const Grid* grid_;
   std::size_t prefix_ = 0;  // elements before the last two
   std::uint8_t a_ = 0;      // the second-to-last element (kSpareA when there is one element)
   std::uint8_t b_ = 0;      // the last element
-  std::uint32_t rest_ = 0;
+  GridRange ra_;            // their counts (ra_ takes only 0 for a lone element)
+  GridRange rb_;
+  bool pick_ok_[kGridMaxElements + 3] = {};  // pick_ok_[k]: the pick allows k present
+  const std::uint64_t* bump_row_ = nullptr;  // the table row the bump checks, if it may run
+  std::uint32_t bump_last_ = 0;              // the greatest count the bump may reach
+  std::uint8_t bump_slot_ = 0;               // the bumped element's slot in count_
   std::size_t segment_count_ = 0;
   GridSegment segments_[3];
   std::uint32_t counts_[kGridMaxElements + 1] = {};  // one spare for a lone element's partner
   std::uint32_t count_[kGridMaxElements + 2] = {};
   std::uint8_t index_[kGridMaxElements + 2] = {};
-  std::uint32_t rem_[kGridMaxElements + 1] = {};    // rem_[j]: N minus the counts before j
+  std::uint32_t rem_[kGridMaxElements + 1] = {};      // rem_[j]: N minus the counts before j
   std::uint32_t present_[kGridMaxElements + 1] = {};  // present elements before j
-  std::uint64_t mask_[kGridMaxElements + 1] = {};   // their mask
+  std::uint64_t mask_[kGridMaxElements + 1] = {};     // their mask
 };
 
 // Calls f(const CompositionView&) on the compositions of ranks [begin, end) of the grid (end

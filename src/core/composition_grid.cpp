@@ -447,7 +447,7 @@ std::uint64_t range_size(const Grid& grid, RankRange range) {
 // Everything the tables, the cursor and the ranks share: the grid's private parts and the
 // allowed counts of an element ({0 if zero_ok} and [low, high]).
 struct GridAccess {
-  using Range = Grid::Range;
+  using Range = GridRange;
 
   static const Range& range(const Grid& grid, std::size_t i) { return grid.ranges_[i]; }
 
@@ -467,27 +467,51 @@ struct GridAccess {
     return !grid.spec_.pick || (grid.pick_min_ <= present && present <= grid.pick_max_);
   }
 
-  // F(i, p, s) for i in 1 .. M-1: the ways to complete elements i .. M-1 with sum s when p
-  // elements before i are present.
+  // The row of F(i, p, .) for i in 1 .. M-1, with p elements before i present (the ways to
+  // complete elements i .. M-1 with each sum), or its index into support_; a pick past its
+  // maximum has no row.
+  static std::optional<std::size_t> row_index(const Grid& grid, std::size_t i,
+                                              std::uint32_t present) {
+    const std::size_t p = grid.spec_.pick ? present : 0;
+    if (p >= grid.pick_dim_) return std::nullopt;
+    return (i - 1) * grid.pick_dim_ + p;
+  }
+  static const std::uint64_t* row(const Grid& grid, std::size_t i, std::uint32_t present) {
+    const std::optional<std::size_t> k = row_index(grid, i, present);
+    if (!k) return nullptr;
+    return grid.table_.data() + *k * (std::size_t{grid.spec_.steps} + 1);
+  }
   static std::uint64_t suffix(const Grid& grid, std::size_t i, std::uint32_t present,
                               std::uint32_t sum) {
-    const std::size_t p = grid.spec_.pick ? present : 0;
-    if (p >= grid.pick_dim_) return 0;
-    const std::size_t row = std::size_t{grid.spec_.steps} + 1;
-    return grid.table_[((i - 1) * grid.pick_dim_ + p) * row + sum];
+    const std::uint64_t* ways = row(grid, i, present);
+    return ways == nullptr ? 0 : ways[sum];
   }
 
   // The first count of element j from `from` on whose completions hold rank; rank becomes the
-  // rank among them. UINT32_MAX when none is left.
+  // rank among them. UINT32_MAX when none is left. Present counts are tried only where the
+  // rest falls in the support of the suffix counts.
   static std::uint32_t descend(const Grid& grid, std::size_t j, std::uint32_t from,
                                std::uint32_t present, std::uint32_t rest, std::uint64_t& rank) {
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     const Range& r = grid.ranges_[j];
-    for (std::uint32_t v = from; fits(r, v, rest); v = next_count(r, v)) {
-      const std::uint64_t n = suffix(grid, j + 1, present + (v > 0 ? 1 : 0), rest - v);
-      if (rank < n) return v;
+    if (from == 0) {
+      const std::uint64_t n = suffix(grid, j + 1, present, rest);
+      if (rank < n) return 0;
       rank -= n;
+      from = r.low;
     }
-    return std::numeric_limits<std::uint32_t>::max();
+    const std::optional<std::size_t> row = row_index(grid, j + 1, present + 1);
+    if (!row) return kNone;
+    const Grid::Support support = grid.support_[*row];
+    if (rest < support.low) return kNone;
+    const std::uint32_t last = std::min(r.high, rest - support.low);
+    const std::uint64_t* ways = grid.table_.data() + *row * (std::size_t{grid.spec_.steps} + 1);
+    for (std::uint32_t v = std::max(from, rest > support.high ? rest - support.high : 0);
+         v <= last; ++v) {
+      if (rank < ways[rest - v]) return v;
+      rank -= ways[rest - v];
+    }
+    return kNone;
   }
 
   static bool valid(const GridSpec& spec);
@@ -623,6 +647,18 @@ void GridAccess::prepare(Grid& grid, GridSpec spec, std::uint64_t total,
   grid.pick_max_ = shape.pick_max;
   grid.pick_dim_ = shape.dim;
   grid.unit_ = formula_unit_of(grid.spec_.steps);
+  const std::size_t row = shape.row();
+  grid.support_.assign(grid.table_.size() / row, Grid::Support{1, 0});
+  for (std::size_t k = 0; k < grid.support_.size(); ++k) {
+    const std::uint64_t* ways = grid.table_.data() + k * row;
+    const std::uint64_t* first = std::find_if(ways, ways + row, [](std::uint64_t n) { return n > 0; });
+    if (first == ways + row) continue;
+    const auto last = std::find_if(std::make_reverse_iterator(ways + row),
+                                   std::make_reverse_iterator(first + 1),
+                                   [](std::uint64_t n) { return n > 0; });
+    grid.support_[k] = {static_cast<std::uint32_t>(first - ways),
+                        static_cast<std::uint32_t>(last.base() - 1 - ways)};
+  }
 }
 
 GridParse<GridCount> count_grid(const GridSpec& spec) { return GridAccess::count(spec, nullptr); }
@@ -644,6 +680,11 @@ GridCursor::GridCursor(const Grid& grid) : grid_(&grid) {
   prefix_ = m >= 2 ? m - 2 : 0;
   a_ = m >= 2 ? static_cast<std::uint8_t>(m - 2) : kSpareA;
   b_ = static_cast<std::uint8_t>(m - 1);
+  ra_ = m >= 2 ? GridAccess::range(grid, a_) : GridRange{true, 1, 0};
+  rb_ = GridAccess::range(grid, b_);
+  for (std::uint32_t k = 0; k < std::size(pick_ok_); ++k) {
+    pick_ok_[k] = GridAccess::pick_allows(grid, k);
+  }
 }
 
 bool GridCursor::seek(std::uint64_t rank) {
@@ -659,7 +700,7 @@ bool GridCursor::seek(std::uint64_t rank) {
     mask_[j + 1] = mask_[j] | (counts_[j] > 0 ? std::uint64_t{1} << j : 0);
   }
   refresh_prefix(0);
-  make_segments();
+  settle();
   std::size_t skipped = 0;
   while (rank > segments_[skipped].last - segments_[skipped].first) {
     rank -= std::uint64_t{segments_[skipped].last - segments_[skipped].first} + 1;
@@ -671,8 +712,9 @@ bool GridCursor::seek(std::uint64_t rank) {
   return true;
 }
 
-bool GridCursor::next_run() {
+bool GridCursor::next_prefix() {
   for (std::size_t j = prefix_; j-- > 0;) {
+    if (rem_[j] == counts_[j]) continue;  // all after j absent: nothing to take a step from
     std::uint64_t rank = 0;
     const std::uint32_t from = GridAccess::next_count(GridAccess::range(*grid_, j), counts_[j]);
     const std::uint32_t v = GridAccess::descend(*grid_, j, from, present_[j], rem_[j], rank);
@@ -680,7 +722,7 @@ bool GridCursor::next_run() {
     counts_[j] = v;
     fill_prefix(j);
     refresh_prefix(j);
-    make_segments();
+    settle();
     return true;
   }
   return false;
@@ -690,7 +732,9 @@ bool GridCursor::next_run() {
 // elements after it.
 void GridCursor::fill_prefix(std::size_t from) {
   for (std::size_t j = from; j < prefix_; ++j) {
-    if (j > from) {
+    if (j > from && rem_[j] == 0) {
+      counts_[j] = 0;  // nothing left: every later element absent
+    } else if (j > from) {
       std::uint64_t rank = 0;
       const std::uint32_t first = GridAccess::first_count(GridAccess::range(*grid_, j));
       counts_[j] = GridAccess::descend(*grid_, j, first, present_[j], rem_[j], rank);
@@ -710,38 +754,16 @@ void GridCursor::refresh_prefix(std::size_t from) {
   }
 }
 
-// The segments of the last two elements for the current prefix, in rank order: the
-// second-to-last absent, both present, the last absent.
-void GridCursor::make_segments() {
-  constexpr Range kAbsent = {true, 1, 0};
-  const Range& ra = a_ == kSpareA ? kAbsent : GridAccess::range(*grid_, a_);
-  const Range& rb = GridAccess::range(*grid_, b_);
-  const std::uint32_t rest = rem_[prefix_];
-  const std::uint32_t present = present_[prefix_];
-  const auto slot = static_cast<std::uint8_t>(present);
-  const std::uint64_t mask = mask_[prefix_];
-  const std::uint64_t bit_b = std::uint64_t{1} << b_;
-  rest_ = rest;
-  segment_count_ = 0;
-  if (ra.zero_ok && GridAccess::allows(rb, rest) &&
-      GridAccess::pick_allows(*grid_, present + (rest > 0 ? 1 : 0))) {
-    segments_[segment_count_++] =
-        rest > 0 ? GridSegment{0, 0, kSpareA, slot, present + 1, mask | bit_b}
-                 : GridSegment{0, 0, kSpareA, kSpareB, present, mask};
+// The fast step of the last prefix element after the prefix changed; then its segments.
+void GridCursor::settle() {
+  bump_row_ = nullptr;
+  if (prefix_ > 0 && counts_[prefix_ - 1] > 0) {
+    const std::size_t j = prefix_ - 1;
+    bump_row_ = GridAccess::row(*grid_, prefix_, present_[j] + 1);
+    bump_last_ = std::min(GridAccess::range(*grid_, j).high, rem_[j]);
+    bump_slot_ = static_cast<std::uint8_t>(present_[j]);
   }
-  const std::uint32_t low = std::max(ra.low, rest > rb.high ? rest - rb.high : 0);
-  if (rest >= rb.low && low <= std::min(ra.high, rest - rb.low) &&
-      GridAccess::pick_allows(*grid_, present + 2)) {
-    segments_[segment_count_++] =
-        GridSegment{low, std::min(ra.high, rest - rb.low), slot,
-                    static_cast<std::uint8_t>(slot + 1), present + 2,
-                    mask | std::uint64_t{1} << a_ | bit_b};
-  }
-  if (rest > 0 && GridAccess::allows(ra, rest) && rb.zero_ok &&
-      GridAccess::pick_allows(*grid_, present + 1)) {
-    segments_[segment_count_++] =
-        GridSegment{rest, rest, slot, kSpareB, present + 1, mask | std::uint64_t{1} << a_};
-  }
+  make_segments();
 }
 
 bool unrank(const Grid& grid, std::uint64_t rank, std::span<std::uint32_t> counts) {
