@@ -162,6 +162,12 @@ class Grid {
 
  private:
   friend struct GridAccess;
+  // Per row of the table: the least and greatest sum with a nonzero count (low > high when
+  // none).
+  struct Support {
+    std::uint32_t low = 1;
+    std::uint32_t high = 0;
+  };
   GridSpec spec_;
   std::uint64_t total_ = 0;
   std::uint32_t unit_ = 1;
@@ -173,12 +179,6 @@ class Grid {
   // that keep p + their present count in the pick range; capped at 2^64 - 1, which is exact
   // below every rank.
   std::vector<std::uint64_t> table_;
-  // Per row of the table: the least and greatest sum with a nonzero count (low > high when
-  // none).
-  struct Support {
-    std::uint32_t low = 1;
-    std::uint32_t high = 0;
-  };
   std::vector<Support> support_;
 };
 
@@ -316,6 +316,7 @@ class GridCursor {
 
   bool next_prefix();
   void fill_prefix(std::size_t from);
+  void place(std::size_t j);
   void refresh_prefix(std::size_t from);
   void settle();
 

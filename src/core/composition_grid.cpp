@@ -170,12 +170,6 @@ WholeRead read_whole(std::string_view text, std::size_t pos) {
   return read;
 }
 
-// Where a read number stops: the end of the text, or the one separator allowed there.
-GridErrorCode separator_fault(std::string_view text, std::size_t pos, char separator) {
-  if (pos == text.size() || text[pos] == separator) return GridErrorCode::none;
-  return GridErrorCode::unexpected_character;
-}
-
 std::size_t fault_length(std::string_view text, std::size_t pos) {
   return pos < text.size() ? 1 : 0;
 }
@@ -192,38 +186,72 @@ GridError unexpected_error(GridArgument argument, std::string_view text, std::si
   return make_error(GridErrorCode::unexpected_character, argument, text, pos, text.size() - pos);
 }
 
-// The bounds of an element in steps from "=lo-hi" or "=value" starting at pos.
+// "A" or "A<separator>B" of whole numbers; with both, B is required. Without B, second is A.
+struct WholePair {
+  WholeRead first;
+  WholeRead second;
+};
+
+GridParse<WholePair> read_whole_pair(std::string_view text, GridArgument argument,
+                                     char separator, bool both) {
+  if (const GridErrorCode fault = length_fault(text); fault != GridErrorCode::none) {
+    return length_failure<WholePair>(fault, argument, text);
+  }
+  const WholeRead first = read_whole(text, 0);
+  if (first.error != GridErrorCode::none) {
+    return failure<WholePair>(read_error(first, argument, text, 0));
+  }
+  if (first.end == text.size() && !both) return success(WholePair{first, first});
+  if (first.end == text.size() || text[first.end] != separator) {
+    return failure<WholePair>(unexpected_error(argument, text, first.end));
+  }
+  const WholeRead second = read_whole(text, first.end + 1);
+  if (second.error != GridErrorCode::none) {
+    return failure<WholePair>(read_error(second, argument, text, first.end + 1));
+  }
+  if (second.end != text.size()) {
+    return failure<WholePair>(unexpected_error(argument, text, second.end));
+  }
+  return success(WholePair{first, second});
+}
+
+// The upper bound of "=lo-hi" from pos (after the '-') into element, whose lower bound is low.
+GridParse<GridElement> read_upper(std::string_view text, std::size_t pos, const Decimal& low,
+                                  GridElement element, std::uint32_t steps) {
+  const DecimalRead high = read_decimal(text, pos);
+  if (high.error != GridErrorCode::none) {
+    return failure<GridElement>(read_error(high, GridArgument::element, text, pos));
+  }
+  if (high.end != text.size()) {
+    return failure<GridElement>(unexpected_error(GridArgument::element, text, high.end));
+  }
+  const std::size_t equals = text.find('=') + 1;
+  if (less(high.value, low)) {
+    return failure<GridElement>(GridErrorCode::bounds_reversed, GridArgument::element, text,
+                                equals, text.size() - equals);
+  }
+  const Scaled scaled = scale(high.value, steps);
+  element.max_count = scaled.floor;
+  element.rounded = element.rounded || !scaled.whole;
+  return success(std::move(element));
+}
+
+// The bounds of an element in steps from "=lo-hi" or "=value", pos just after the '='.
 GridParse<GridElement> read_bounds(std::string_view text, std::size_t pos, std::uint32_t steps) {
   const DecimalRead low = read_decimal(text, pos);
   if (low.error != GridErrorCode::none) {
     return failure<GridElement>(read_error(low, GridArgument::element, text, pos));
   }
-  if (separator_fault(text, low.end, '-') != GridErrorCode::none) {
+  if (low.end != text.size() && text[low.end] != '-') {
     return failure<GridElement>(unexpected_error(GridArgument::element, text, low.end));
   }
   GridElement element;
-  const Scaled scaled_low = scale(low.value, steps);
-  element.min_count = scaled_low.floor + (scaled_low.whole ? 0 : 1);
-  if (low.end == text.size()) {
-    element.fixed = true;
-    element.max_count = scaled_low.floor;
-    element.rounded = !scaled_low.whole;
-    return success(std::move(element));
-  }
-  const DecimalRead high = read_decimal(text, low.end + 1);
-  if (high.error != GridErrorCode::none) {
-    return failure<GridElement>(read_error(high, GridArgument::element, text, low.end + 1));
-  }
-  if (high.end != text.size()) {
-    return failure<GridElement>(unexpected_error(GridArgument::element, text, high.end));
-  }
-  if (less(high.value, low.value)) {
-    return failure<GridElement>(GridErrorCode::bounds_reversed, GridArgument::element, text, pos,
-                                text.size() - pos);
-  }
-  const Scaled scaled_high = scale(high.value, steps);
-  element.max_count = scaled_high.floor;
-  element.rounded = !scaled_low.whole || !scaled_high.whole;
+  const Scaled scaled = scale(low.value, steps);
+  element.min_count = scaled.floor + (scaled.whole ? 0 : 1);
+  element.rounded = !scaled.whole;
+  if (low.end != text.size()) return read_upper(text, low.end + 1, low.value, element, steps);
+  element.fixed = true;
+  element.max_count = scaled.floor;
   return success(std::move(element));
 }
 
@@ -237,15 +265,16 @@ std::size_t earlier_listing(const std::vector<GridElement>& elements) {
 // The element texts of a grid of `steps` steps, in order, each symbol once.
 GridParse<std::vector<GridElement>> parse_elements(std::span<const std::string_view> texts,
                                                    std::uint32_t steps) {
-  using Result = GridParse<std::vector<GridElement>>;
-  if (texts.empty()) return failure<std::vector<GridElement>>(
-      GridErrorCode::no_elements, GridArgument::element, {}, 0, 0);
-  Result result;
+  using Elements = std::vector<GridElement>;
+  if (texts.empty()) {
+    return failure<Elements>(GridErrorCode::no_elements, GridArgument::element, {}, 0, 0);
+  }
+  GridParse<Elements> result;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i == kGridMaxElements) {
       result.error = make_error(GridErrorCode::too_many_elements, GridArgument::element, texts[i],
                                 0, texts[i].size());
-    } else if (auto element = parse_element(texts[i], steps); !element.ok()) {
+    } else if (GridParse<GridElement> element = parse_element(texts[i], steps); !element.ok()) {
       result.error = std::move(element.error);
     } else {
       result.value.push_back(std::move(element.value));
@@ -256,8 +285,7 @@ GridParse<std::vector<GridElement>> parse_elements(std::span<const std::string_v
       result.error.first_element = first;
     }
     result.error.element = i;
-    result.value.clear();
-    return result;
+    return failure<Elements>(std::move(result.error));
   }
   return result;
 }
@@ -342,26 +370,10 @@ GridParse<GridElement> parse_element(std::string_view text, std::uint32_t steps)
 }
 
 GridParse<PickRange> parse_pick(std::string_view text) {
-  if (const GridErrorCode fault = length_fault(text); fault != GridErrorCode::none) {
-    return length_failure<PickRange>(fault, GridArgument::pick, text);
-  }
-  const WholeRead low = read_whole(text, 0);
-  if (low.error != GridErrorCode::none) {
-    return failure<PickRange>(read_error(low, GridArgument::pick, text, 0));
-  }
-  if (separator_fault(text, low.end, '-') != GridErrorCode::none) {
-    return failure<PickRange>(unexpected_error(GridArgument::pick, text, low.end));
-  }
-  WholeRead high = low;
-  if (low.end != text.size()) {
-    high = read_whole(text, low.end + 1);
-    if (high.error != GridErrorCode::none) {
-      return failure<PickRange>(read_error(high, GridArgument::pick, text, low.end + 1));
-    }
-    if (high.end != text.size()) {
-      return failure<PickRange>(unexpected_error(GridArgument::pick, text, high.end));
-    }
-  }
+  const GridParse<WholePair> pair = read_whole_pair(text, GridArgument::pick, '-', false);
+  if (!pair.ok()) return failure<PickRange>(pair.error);
+  const WholeRead& low = pair.value.first;
+  const WholeRead& high = pair.value.second;
   if (low.value == 0 || high.value == 0) {
     const std::size_t at = low.value == 0 ? 0 : low.end + 1;
     return failure<PickRange>(GridErrorCode::pick_zero, GridArgument::pick, text, at,
@@ -397,24 +409,10 @@ GridParse<GridSpec> parse_grid_spec(const GridText& text) {
 }
 
 GridParse<Shard> parse_shard(std::string_view text) {
-  if (const GridErrorCode fault = length_fault(text); fault != GridErrorCode::none) {
-    return length_failure<Shard>(fault, GridArgument::shard, text);
-  }
-  const WholeRead index = read_whole(text, 0);
-  if (index.error != GridErrorCode::none) {
-    return failure<Shard>(read_error(index, GridArgument::shard, text, 0));
-  }
-  if (index.end == text.size() || text[index.end] != '/') {
-    return failure<Shard>(GridErrorCode::unexpected_character, GridArgument::shard, text,
-                          index.end, fault_length(text, index.end));
-  }
-  const WholeRead count = read_whole(text, index.end + 1);
-  if (count.error != GridErrorCode::none) {
-    return failure<Shard>(read_error(count, GridArgument::shard, text, index.end + 1));
-  }
-  if (count.end != text.size()) {
-    return failure<Shard>(unexpected_error(GridArgument::shard, text, count.end));
-  }
+  const GridParse<WholePair> pair = read_whole_pair(text, GridArgument::shard, '/', true);
+  if (!pair.ok()) return failure<Shard>(pair.error);
+  const WholeRead& index = pair.value.first;
+  const WholeRead& count = pair.value.second;
   if (index.value == 0) {
     return failure<Shard>(GridErrorCode::shard_index_zero, GridArgument::shard, text, 0,
                           index.end);
@@ -457,10 +455,6 @@ struct GridAccess {
   static std::uint32_t first_count(const Range& range) { return range.zero_ok ? 0 : range.low; }
   static std::uint32_t next_count(const Range& range, std::uint32_t count) {
     return count < range.low ? range.low : count + 1;
-  }
-  // Whether count is still a candidate when at most rest is left.
-  static bool fits(const Range& range, std::uint32_t count, std::uint32_t rest) {
-    return count <= rest && (count == 0 || count <= range.high);
   }
 
   static bool pick_allows(const Grid& grid, std::uint32_t present) {
@@ -515,6 +509,7 @@ struct GridAccess {
   }
 
   static bool valid(const GridSpec& spec);
+  static Grid::Support support(std::span<const std::uint64_t> ways);
   static GridParse<GridCount> count(const GridSpec& spec, std::vector<std::uint64_t>* table);
   static void prepare(Grid& grid, GridSpec spec, std::uint64_t total,
                       std::vector<std::uint64_t> table);
@@ -549,7 +544,9 @@ Shape shape_of(const GridSpec& spec) {
   Shape shape;
   shape.steps = spec.steps;
   shape.pick = spec.pick.has_value();
-  for (const GridElement& element : spec.elements) shape.ranges.push_back(range_of(element, shape.pick));
+  for (const GridElement& element : spec.elements) {
+    shape.ranges.push_back(range_of(element, shape.pick));
+  }
   if (spec.pick) {
     shape.pick_min = spec.pick->min;
     shape.pick_max = spec.pick->max;
@@ -603,6 +600,16 @@ std::uint32_t formula_unit_of(std::uint32_t steps) { return 100 % steps == 0 ? 1
 
 }  // namespace
 
+// The least and greatest sum of a table row with a nonzero count.
+Grid::Support GridAccess::support(std::span<const std::uint64_t> ways) {
+  const auto nonzero = [](std::uint64_t n) { return n > 0; };
+  const auto first = std::find_if(ways.begin(), ways.end(), nonzero);
+  if (first == ways.end()) return {1, 0};
+  const auto last = std::find_if(ways.rbegin(), std::make_reverse_iterator(first + 1), nonzero);
+  return {static_cast<std::uint32_t>(first - ways.begin()),
+          static_cast<std::uint32_t>(last.base() - 1 - ways.begin())};
+}
+
 bool GridAccess::valid(const GridSpec& spec) {
   if (spec.steps < 1 || spec.steps > kGridMaxSteps) return false;
   if (spec.elements.empty() || spec.elements.size() > kGridMaxElements) return false;
@@ -616,7 +623,9 @@ bool GridAccess::valid(const GridSpec& spec) {
 
 // The count of a spec, storing layers 1 .. M-1 into *table when it is given.
 GridParse<GridCount> GridAccess::count(const GridSpec& spec, std::vector<std::uint64_t>* table) {
-  if (!valid(spec)) return failure<GridCount>(GridErrorCode::bad_spec, GridArgument::none, {}, 0, 0);
+  if (!valid(spec)) {
+    return failure<GridCount>(GridErrorCode::bad_spec, GridArgument::none, {}, 0, 0);
+  }
   const Shape shape = shape_of(spec);
   const std::size_t layers = shape.ranges.size() - 1;
   if (shape.layer() > kGridMaxLayerEntries ||
@@ -648,16 +657,9 @@ void GridAccess::prepare(Grid& grid, GridSpec spec, std::uint64_t total,
   grid.pick_dim_ = shape.dim;
   grid.unit_ = formula_unit_of(grid.spec_.steps);
   const std::size_t row = shape.row();
-  grid.support_.assign(grid.table_.size() / row, Grid::Support{1, 0});
+  grid.support_.resize(grid.table_.size() / row);
   for (std::size_t k = 0; k < grid.support_.size(); ++k) {
-    const std::uint64_t* ways = grid.table_.data() + k * row;
-    const std::uint64_t* first = std::find_if(ways, ways + row, [](std::uint64_t n) { return n > 0; });
-    if (first == ways + row) continue;
-    const auto last = std::find_if(std::make_reverse_iterator(ways + row),
-                                   std::make_reverse_iterator(first + 1),
-                                   [](std::uint64_t n) { return n > 0; });
-    grid.support_[k] = {static_cast<std::uint32_t>(first - ways),
-                        static_cast<std::uint32_t>(last.base() - 1 - ways)};
+    grid.support_[k] = support(std::span(grid.table_).subspan(k * row, row));
   }
 }
 
@@ -695,9 +697,7 @@ bool GridCursor::seek(std::uint64_t rank) {
   for (std::size_t j = 0; j < prefix_; ++j) {
     const std::uint32_t first = GridAccess::first_count(GridAccess::range(*grid_, j));
     counts_[j] = GridAccess::descend(*grid_, j, first, present_[j], rem_[j], rank);
-    rem_[j + 1] = rem_[j] - counts_[j];
-    present_[j + 1] = present_[j] + (counts_[j] > 0 ? 1 : 0);
-    mask_[j + 1] = mask_[j] | (counts_[j] > 0 ? std::uint64_t{1} << j : 0);
+    place(j);
   }
   refresh_prefix(0);
   settle();
@@ -739,10 +739,15 @@ void GridCursor::fill_prefix(std::size_t from) {
       const std::uint32_t first = GridAccess::first_count(GridAccess::range(*grid_, j));
       counts_[j] = GridAccess::descend(*grid_, j, first, present_[j], rem_[j], rank);
     }
-    rem_[j + 1] = rem_[j] - counts_[j];
-    present_[j + 1] = present_[j] + (counts_[j] > 0 ? 1 : 0);
-    mask_[j + 1] = mask_[j] | (counts_[j] > 0 ? std::uint64_t{1} << j : 0);
+    place(j);
   }
+}
+
+// The sums after prefix element j from its count.
+void GridCursor::place(std::size_t j) {
+  rem_[j + 1] = rem_[j] - counts_[j];
+  present_[j + 1] = present_[j] + (counts_[j] > 0 ? 1 : 0);
+  mask_[j + 1] = mask_[j] | (counts_[j] > 0 ? std::uint64_t{1} << j : 0);
 }
 
 // The present prefix elements from `from` on, into the view's index and count arrays.

@@ -237,7 +237,8 @@ TEST(GridCount, MatchesBruteForceOnHandPickedGrids) {
       {"one element that cannot be whole", 4, {element("Fe", 1, 3)}, std::nullopt},
       {"one element under pick", 4, {element("Fe", 0, 4)}, hea::PickRange{1, 1}},
       {"two elements", 5, {element("Fe", 1, 5), element("Ni", 1, 5)}, std::nullopt},
-      {"every element may be absent", 4, {element("A", 0, 4), element("B", 0, 4), element("C", 0, 4)},
+      {"every element may be absent", 4,
+       {element("A", 0, 4), element("B", 0, 4), element("C", 0, 4)},
        std::nullopt},
       {"fixed in the middle", 6, {element("A", 0, 6), element("B", 3, 3), element("C", 1, 6)},
        std::nullopt},
@@ -626,7 +627,7 @@ TEST(GridText, ShardAndItsErrors) {
       {"/4", GridErrorCode::bad_number, 0, 1},
       {"1/", GridErrorCode::bad_number, 2, 0},
       {"1", GridErrorCode::unexpected_character, 1, 0},
-      {"1-4", GridErrorCode::unexpected_character, 1, 1},
+      {"1-4", GridErrorCode::unexpected_character, 1, 2},
       {"1/4/", GridErrorCode::unexpected_character, 3, 1},
       {" 1/4", GridErrorCode::bad_number, 0, 1},
       {"1/18446744073709551616", GridErrorCode::number_too_big, 2, 20},
@@ -639,7 +640,9 @@ TEST(GridText, ShardAndItsErrors) {
 
 TEST(GridText, WholeGridErrorsNameTheirArgument) {
   std::vector<std::string> many;
-  for (int i = 0; i < 65; ++i) many.push_back(std::string(1, char('A' + i / 26)) + char('a' + i % 26));
+  for (int i = 0; i < 65; ++i) {
+    many.push_back(std::string(1, char('A' + i / 26)) + char('a' + i % 26));
+  }
   const std::vector<std::string_view> too_many(many.begin(), many.end());
   const std::vector<std::string_view> sixty_four(many.begin(), many.begin() + 64);
   const struct Case {
