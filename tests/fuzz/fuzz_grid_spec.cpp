@@ -39,7 +39,7 @@ void expect_sound_error(const hea::GridError& error, std::string_view text) {
 }
 
 // Vectors of the spec's rule, counted by walking every vector of 0 .. rest per element; gives
-// up (returns false) after `budget` vectors.
+// up (returns false) after `budget` steps of the walk.
 bool brute_count(const hea::GridSpec& spec, std::vector<std::uint32_t>& counts, std::size_t i,
                  std::uint32_t rest, std::uint64_t& found, std::uint64_t& budget) {
   if (budget-- == 0) return false;
@@ -56,6 +56,7 @@ bool brute_count(const hea::GridSpec& spec, std::vector<std::uint32_t>& counts, 
     return true;
   }
   for (std::uint32_t c = 0; c <= rest; ++c) {
+    if (budget-- == 0) return false;
     if (!allowed(c)) continue;
     counts[i] = c;
     if (!brute_count(spec, counts, i + 1, rest - c, found, budget)) return false;
