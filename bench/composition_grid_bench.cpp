@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hea/composition_grid.h"
@@ -22,7 +24,9 @@ hea::GridSpec spec_of(std::string_view step, std::string_view pick,
 
 hea::Grid grid_of(std::string_view step, std::string_view pick,
                   const std::vector<std::string_view>& elements) {
-  return hea::build_grid(spec_of(step, pick, elements)).value;
+  hea::GridParse<hea::Grid> grid = hea::build_grid(spec_of(step, pick, elements));
+  if (!grid.ok()) std::abort();
+  return std::move(grid.value);
 }
 
 // Every composition handed to a callback that reads the counts and the mask, as an evaluator
@@ -95,10 +99,11 @@ void BM_UnrankFiveOfFifteenAtOnePercent(benchmark::State& state) {
 }
 BENCHMARK(BM_UnrankFiveOfFifteenAtOnePercent);
 
-void BM_UnrankFiveAtFinestStep(benchmark::State& state) {
-  unrank_spread(state, grid_of("0.000001", "", kFive));
+// Four elements at the finest step: C(999 999, 3) = 1.7 * 10^17 compositions.
+void BM_UnrankFourAtFinestStep(benchmark::State& state) {
+  unrank_spread(state, grid_of("0.000001", "", {"Fe", "Ni", "Co", "Cr"}));
 }
-BENCHMARK(BM_UnrankFiveAtFinestStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnrankFourAtFinestStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FormulaFiveAtFivePercent(benchmark::State& state) {
   const hea::Grid grid = grid_of("0.05", "", kFive);

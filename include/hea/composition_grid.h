@@ -171,6 +171,7 @@ class Grid {
   GridSpec spec_;
   std::uint64_t total_ = 0;
   std::uint32_t unit_ = 1;
+  std::size_t piece_chars_ = 0;  // the longest symbol and amount of a formula
   std::uint32_t pick_min_ = 0;
   std::uint32_t pick_max_ = 0;
   std::size_t pick_dim_ = 1;  // present counts tracked: pick max + 1, or 1 without pick

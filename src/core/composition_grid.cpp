@@ -508,6 +508,7 @@ struct GridAccess {
     return kNone;
   }
 
+  static std::size_t piece_chars(const Grid& grid) { return grid.piece_chars_; }
   static bool valid(const GridSpec& spec);
   static Grid::Support support(std::span<const std::uint64_t> ways);
   static GridParse<GridCount> count(const GridSpec& spec, std::vector<std::uint64_t>* table);
@@ -656,6 +657,9 @@ void GridAccess::prepare(Grid& grid, GridSpec spec, std::uint64_t total,
   grid.pick_max_ = shape.pick_max;
   grid.pick_dim_ = shape.dim;
   grid.unit_ = formula_unit_of(grid.spec_.steps);
+  for (const GridElement& element : grid.spec_.elements) {
+    grid.piece_chars_ = std::max(grid.piece_chars_, element.symbol.size() + 7);
+  }
   const std::size_t row = shape.row();
   grid.support_.resize(grid.table_.size() / row);
   for (std::size_t k = 0; k < grid.support_.size(); ++k) {
@@ -679,6 +683,7 @@ GridParse<Grid> build_grid(GridSpec spec) {
 
 GridCursor::GridCursor(const Grid& grid) : grid_(&grid) {
   const std::size_t m = grid.size();
+  if (m == 0) return;  // a Grid not built: no rank to seek
   prefix_ = m >= 2 ? m - 2 : 0;
   a_ = m >= 2 ? static_cast<std::uint8_t>(m - 2) : kSpareA;
   b_ = static_cast<std::uint8_t>(m - 1);
@@ -815,14 +820,17 @@ std::optional<std::uint64_t> rank_of(const Grid& grid, std::span<const std::uint
 }
 
 void append_formula(const Grid& grid, const CompositionView& view, std::string& out) {
+  // Room for every piece at its longest (the longest symbol and 7 digits, amounts being at
+  // most 10^6), written in place and cut back: no allocation once out has grown.
+  const std::size_t start = out.size();
+  out.resize(start + view.size * GridAccess::piece_chars(grid));
+  char* at = out.data() + start;
   const std::vector<GridElement>& elements = grid.spec().elements;
   for (std::uint32_t j = 0; j < view.size; ++j) {
-    out.append(elements[view.index[j]].symbol);
-    char digits[16];
-    const auto written =
-        std::to_chars(digits, digits + sizeof digits, view.count[j] * grid.formula_unit());
-    out.append(digits, written.ptr);
+    for (const char c : elements[view.index[j]].symbol) *at++ = c;
+    at = std::to_chars(at, at + 7, view.count[j] * grid.formula_unit()).ptr;
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 }  // namespace hea

@@ -407,6 +407,18 @@ TEST(GridRanks, CountsOutsideTheGridHaveNoRank) {
   EXPECT_FALSE(hea::unrank(grid, 0, short_counts));
 }
 
+TEST(GridRanks, GridNotBuiltHasNoComposition) {
+  const hea::Grid grid;
+  EXPECT_EQ(grid.total(), 0u);
+  Counts none;
+  EXPECT_FALSE(hea::unrank(grid, 0, none));
+  EXPECT_FALSE(hea::rank_of(grid, none).has_value());
+  EXPECT_EQ(hea::for_each_composition(grid, 0, 10, [](const hea::CompositionView&) {
+              ADD_FAILURE() << "a composition in an empty grid";
+            }),
+            0u);
+}
+
 TEST(GridWalk, StopsWhenTheCallbackSaysSo) {
   const hea::Grid grid = build_text("0.05", "", {"Al", "Co", "Cr", "Fe", "Ni"});
   ASSERT_EQ(grid.total(), binomial(19, 4));
