@@ -1,22 +1,18 @@
 // Fuzz target of the grid texts: the step, pick and shard texts and the element texts, one a
 // line; a grid that parses is counted, and when small enough enumerated and checked against
 // unranking, ranks, a brute-force count and its formula texts.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "hea/composition_grid.h"
 
 namespace {
 
-void expect(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzz_checks::expect;
 
 std::vector<std::string_view> lines_of(std::string_view input) {
   std::vector<std::string_view> lines;
