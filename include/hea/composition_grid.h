@@ -108,7 +108,8 @@ struct GridSpec {
   std::optional<PickRange> pick;
 };
 
-// Whole numbers of a step text: 0.05 -> 20, 0.125 -> 8, 1 -> 1, exact decimal arithmetic.
+// The number of steps N = 1/step of a step text (digits [. digits] or . digits), in exact
+// decimal arithmetic: 0.05 -> 20, 0.125 -> 8, 1 -> 1; 0.3 is step_not_whole.
 GridParse<std::uint32_t> parse_step(std::string_view text);
 
 // An element text for a grid of `steps` steps: "Fe" (from one step to 1), "Al=0-0.2" (0 to
@@ -222,7 +223,8 @@ RankRange shard_range(std::uint64_t total, Shard shard);
 struct CompositionView {
   std::uint64_t rank = 0;
   std::uint64_t mask = 0;         // bit i: listed element i is present; precomputations per
-                                  // element set can be keyed by it
+                                  // element set can be keyed by it (a change of set is a
+                                  // change of mask)
   std::uint32_t size = 0;         // present elements
   const std::uint8_t* index = nullptr;   // index[j]: listed index of present element j, ascending
   const std::uint32_t* count = nullptr;  // count[j]: its count in steps; they sum to N

@@ -470,6 +470,20 @@ TEST(GridShards, PartitionEveryTotal) {
   EXPECT_EQ(none.begin, none.end);
 }
 
+TEST(GridShards, RangeSizesAreCutToTheGrid) {
+  const hea::Grid grid = build_text("0.25", "", {"Fe", "Ni"});  // 3 compositions
+  const struct Case {
+    hea::RankRange range;
+    std::uint64_t size;
+  } cases[] = {{{0, 3}, 3}, {{1, 2}, 1}, {{0, 100}, 3}, {{2, 2}, 0},
+               {{3, 9}, 0}, {{5, 1}, 0}, {{2, std::numeric_limits<std::uint64_t>::max()}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.range.begin) + ".." + std::to_string(c.range.end));
+    EXPECT_EQ(hea::range_size(grid, c.range), c.size);
+    EXPECT_EQ(enumerate(grid, c.range.begin, c.range.end).size(), c.size);
+  }
+}
+
 struct ErrorCase {
   std::string_view text;
   GridErrorCode code;
