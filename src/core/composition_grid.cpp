@@ -1,0 +1,836 @@
+// The composition grid: grid texts read in exact decimal arithmetic, suffix-count tables, ranks,
+// the odometer behind the enumeration, shards and formula texts.
+#include "hea/composition_grid.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <utility>
+
+namespace hea {
+
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+// Counts are capped here while tables are worked out: min(true count, 2^64) is exact below
+// 2^64 and says "more" at it.
+constexpr u128 kCountCap = u128{1} << 64;
+constexpr std::uint64_t kStoredCap = std::numeric_limits<std::uint64_t>::max();
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+GridError make_error(GridErrorCode code, GridArgument argument, std::string_view text,
+                     std::size_t position, std::size_t length) {
+  GridError error;
+  error.code = code;
+  error.argument = argument;
+  error.text = std::string(text.substr(0, kGridMaxTextChars));
+  error.position = position;
+  error.length = length;
+  return error;
+}
+
+template <class T>
+GridParse<T> failure(GridErrorCode code, GridArgument argument, std::string_view text,
+                     std::size_t position, std::size_t length) {
+  GridParse<T> result;
+  result.error = make_error(code, argument, text, position, length);
+  return result;
+}
+
+template <class T>
+GridParse<T> failure(GridError error) {
+  GridParse<T> result;
+  result.error = std::move(error);
+  return result;
+}
+
+template <class T>
+GridParse<T> success(T value) {
+  GridParse<T> result;
+  result.value = std::move(value);
+  return result;
+}
+
+// The faults every text shares: none at all, or too long to be a grid argument.
+GridErrorCode length_fault(std::string_view text) {
+  if (text.empty()) return GridErrorCode::empty;
+  if (text.size() > kGridMaxTextChars) return GridErrorCode::too_long;
+  return GridErrorCode::none;
+}
+
+template <class T>
+GridParse<T> length_failure(GridErrorCode code, GridArgument argument, std::string_view text) {
+  if (code == GridErrorCode::empty) return failure<T>(code, argument, text, 0, 0);
+  return failure<T>(code, argument, text, kGridMaxTextChars, text.size() - kGridMaxTextChars);
+}
+
+// A decimal number in [0, 1]: 1, or 0.fraction with the fraction's trailing zeros dropped.
+struct Decimal {
+  bool one = false;
+  std::string_view fraction;
+};
+
+struct DecimalRead {
+  Decimal value;
+  std::size_t end = 0;
+  GridErrorCode error = GridErrorCode::none;
+};
+
+// Reads digits [. digits] or . digits from pos on; values above 1 are an error.
+DecimalRead read_decimal(std::string_view text, std::size_t pos) {
+  DecimalRead read;
+  std::size_t i = pos;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  const std::size_t integer_end = i;
+  std::size_t fraction_begin = i;
+  if (i < text.size() && text[i] == '.') {
+    fraction_begin = ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+  }
+  read.end = i;
+  if (integer_end == pos && i == fraction_begin) {
+    read.error = GridErrorCode::bad_number;
+    return read;
+  }
+  std::size_t lead = pos;
+  while (lead < integer_end && text[lead] == '0') ++lead;
+  std::string_view fraction = text.substr(fraction_begin, i - fraction_begin);
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  read.value = {lead < integer_end, fraction};
+  if (integer_end - lead > 1 || (read.value.one && (text[lead] != '1' || !fraction.empty()))) {
+    read.error = GridErrorCode::above_one;
+  }
+  return read;
+}
+
+bool less(const Decimal& x, const Decimal& y) {
+  if (x.one != y.one) return y.one;
+  return x.fraction < y.fraction;  // no trailing zeros: digit order is value order
+}
+
+// floor(value * steps) and whether the product is whole, by long multiplication of the
+// fraction digits from the last one: exact for any number of digits.
+struct Scaled {
+  std::uint32_t floor = 0;
+  bool whole = true;
+};
+
+Scaled scale(const Decimal& value, std::uint32_t steps) {
+  if (value.one) return {steps, true};
+  std::uint64_t carry = 0;
+  bool whole = true;
+  for (std::size_t k = value.fraction.size(); k-- > 0;) {
+    const std::uint64_t t = std::uint64_t(value.fraction[k] - '0') * steps + carry;
+    whole = whole && t % 10 == 0;
+    carry = t / 10;
+  }
+  return {static_cast<std::uint32_t>(carry), whole};
+}
+
+// The step 0.F (F of f digits, no trailing zero) is 1/N exactly when F divides 10^f. From a
+// step of 10^-6 on, N <= 10^6, and a whole N is at least 2^f, so f <= 19 and F fits 64 bits.
+GridParse<std::uint32_t> steps_of_fraction(std::string_view text, std::string_view fraction) {
+  const auto step_fault = [&](GridErrorCode code) {
+    return failure<std::uint32_t>(code, GridArgument::step, text, 0, text.size());
+  };
+  if (fraction.empty()) return step_fault(GridErrorCode::zero_step);
+  if (fraction.find_first_not_of('0') >= 6) return step_fault(GridErrorCode::step_too_fine);
+  if (fraction.size() > 19) return step_fault(GridErrorCode::step_not_whole);
+  std::uint64_t numerator = 0;
+  std::uint64_t power = 1;
+  for (const char c : fraction) {
+    numerator = numerator * 10 + std::uint64_t(c - '0');
+    power *= 10;
+  }
+  if (power % numerator != 0) return step_fault(GridErrorCode::step_not_whole);
+  return success(static_cast<std::uint32_t>(power / numerator));
+}
+
+struct WholeRead {
+  std::uint64_t value = 0;
+  std::size_t end = 0;
+  GridErrorCode error = GridErrorCode::none;
+};
+
+// Reads digits from pos on as a whole number of at most 64 bits.
+WholeRead read_whole(std::string_view text, std::size_t pos) {
+  WholeRead read;
+  std::size_t i = pos;
+  for (; i < text.size() && is_digit(text[i]); ++i) {
+    const auto digit = std::uint64_t(text[i] - '0');
+    if (read.value > (kStoredCap - digit) / 10) read.error = GridErrorCode::number_too_big;
+    read.value = read.value * 10 + digit;
+  }
+  read.end = i;
+  if (i == pos) read.error = GridErrorCode::bad_number;
+  return read;
+}
+
+std::size_t fault_length(std::string_view text, std::size_t pos) {
+  return pos < text.size() ? 1 : 0;
+}
+
+template <class Read>
+GridError read_error(const Read& read, GridArgument argument, std::string_view text,
+                     std::size_t pos) {
+  const std::size_t length = read.error == GridErrorCode::bad_number ? fault_length(text, pos)
+                                                                      : read.end - pos;
+  return make_error(read.error, argument, text, pos, length);
+}
+
+GridError unexpected_error(GridArgument argument, std::string_view text, std::size_t pos) {
+  return make_error(GridErrorCode::unexpected_character, argument, text, pos, text.size() - pos);
+}
+
+// "A" or "A<separator>B" of whole numbers; with both, B is required. Without B, second is A.
+struct WholePair {
+  WholeRead first;
+  WholeRead second;
+};
+
+GridParse<WholePair> read_whole_pair(std::string_view text, GridArgument argument,
+                                     char separator, bool both) {
+  if (const GridErrorCode fault = length_fault(text); fault != GridErrorCode::none) {
+    return length_failure<WholePair>(fault, argument, text);
+  }
+  const WholeRead first = read_whole(text, 0);
+  if (first.error != GridErrorCode::none) {
+    return failure<WholePair>(read_error(first, argument, text, 0));
+  }
+  if (first.end == text.size() && !both) return success(WholePair{first, first});
+  if (first.end == text.size() || text[first.end] != separator) {
+    return failure<WholePair>(unexpected_error(argument, text, first.end));
+  }
+  const WholeRead second = read_whole(text, first.end + 1);
+  if (second.error != GridErrorCode::none) {
+    return failure<WholePair>(read_error(second, argument, text, first.end + 1));
+  }
+  if (second.end != text.size()) {
+    return failure<WholePair>(unexpected_error(argument, text, second.end));
+  }
+  return success(WholePair{first, second});
+}
+
+// The upper bound of "=lo-hi" from pos (after the '-') into element, whose lower bound is low.
+GridParse<GridElement> read_upper(std::string_view text, std::size_t pos, const Decimal& low,
+                                  GridElement element, std::uint32_t steps) {
+  const DecimalRead high = read_decimal(text, pos);
+  if (high.error != GridErrorCode::none) {
+    return failure<GridElement>(read_error(high, GridArgument::element, text, pos));
+  }
+  if (high.end != text.size()) {
+    return failure<GridElement>(unexpected_error(GridArgument::element, text, high.end));
+  }
+  const std::size_t equals = text.find('=') + 1;
+  if (less(high.value, low)) {
+    return failure<GridElement>(GridErrorCode::bounds_reversed, GridArgument::element, text,
+                                equals, text.size() - equals);
+  }
+  const Scaled scaled = scale(high.value, steps);
+  element.max_count = scaled.floor;
+  element.rounded = element.rounded || !scaled.whole;
+  return success(std::move(element));
+}
+
+// The bounds of an element in steps from "=lo-hi" or "=value", pos just after the '='.
+GridParse<GridElement> read_bounds(std::string_view text, std::size_t pos, std::uint32_t steps) {
+  const DecimalRead low = read_decimal(text, pos);
+  if (low.error != GridErrorCode::none) {
+    return failure<GridElement>(read_error(low, GridArgument::element, text, pos));
+  }
+  if (low.end != text.size() && text[low.end] != '-') {
+    return failure<GridElement>(unexpected_error(GridArgument::element, text, low.end));
+  }
+  GridElement element;
+  const Scaled scaled = scale(low.value, steps);
+  element.min_count = scaled.floor + (scaled.whole ? 0 : 1);
+  element.rounded = !scaled.whole;
+  if (low.end != text.size()) return read_upper(text, low.end + 1, low.value, element, steps);
+  element.fixed = true;
+  element.max_count = scaled.floor;
+  return success(std::move(element));
+}
+
+// Where the last element's symbol stands before it; elements.size() - 1 when nowhere.
+std::size_t earlier_listing(const std::vector<GridElement>& elements) {
+  std::size_t first = 0;
+  while (elements[first].symbol != elements.back().symbol) ++first;
+  return first;
+}
+
+// The element texts of a grid of `steps` steps, in order, each symbol once.
+GridParse<std::vector<GridElement>> parse_elements(std::span<const std::string_view> texts,
+                                                   std::uint32_t steps) {
+  using Elements = std::vector<GridElement>;
+  if (texts.empty()) {
+    return failure<Elements>(GridErrorCode::no_elements, GridArgument::element, {}, 0, 0);
+  }
+  GridParse<Elements> result;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i == kGridMaxElements) {
+      result.error = make_error(GridErrorCode::too_many_elements, GridArgument::element, texts[i],
+                                0, texts[i].size());
+    } else if (GridParse<GridElement> element = parse_element(texts[i], steps); !element.ok()) {
+      result.error = std::move(element.error);
+    } else {
+      result.value.push_back(std::move(element.value));
+      const std::size_t first = earlier_listing(result.value);
+      if (first == i) continue;
+      result.error = make_error(GridErrorCode::duplicate_symbol, GridArgument::element, texts[i],
+                                0, result.value.back().symbol.size());
+      result.error.first_element = first;
+    }
+    result.error.element = i;
+    return failure<Elements>(std::move(result.error));
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string_view grid_error_name(GridErrorCode code) {
+  switch (code) {
+    case GridErrorCode::none: return "none";
+    case GridErrorCode::too_long: return "too_long";
+    case GridErrorCode::empty: return "empty";
+    case GridErrorCode::bad_symbol: return "bad_symbol";
+    case GridErrorCode::unexpected_character: return "unexpected_character";
+    case GridErrorCode::bad_number: return "bad_number";
+    case GridErrorCode::above_one: return "above_one";
+    case GridErrorCode::bounds_reversed: return "bounds_reversed";
+    case GridErrorCode::duplicate_symbol: return "duplicate_symbol";
+    case GridErrorCode::no_elements: return "no_elements";
+    case GridErrorCode::too_many_elements: return "too_many_elements";
+    case GridErrorCode::zero_step: return "zero_step";
+    case GridErrorCode::step_not_whole: return "step_not_whole";
+    case GridErrorCode::step_too_fine: return "step_too_fine";
+    case GridErrorCode::pick_zero: return "pick_zero";
+    case GridErrorCode::pick_reversed: return "pick_reversed";
+    case GridErrorCode::pick_above_elements: return "pick_above_elements";
+    case GridErrorCode::number_too_big: return "number_too_big";
+    case GridErrorCode::shard_index_zero: return "shard_index_zero";
+    case GridErrorCode::shard_count_zero: return "shard_count_zero";
+    case GridErrorCode::shard_index_above_count: return "shard_index_above_count";
+    case GridErrorCode::bad_spec: return "bad_spec";
+    case GridErrorCode::grid_too_large: return "grid_too_large";
+    case GridErrorCode::too_many_compositions: return "too_many_compositions";
+  }
+  return "unknown";
+}
+
+GridParse<std::uint32_t> parse_step(std::string_view text) {
+  if (const GridErrorCode fault = length_fault(text); fault != GridErrorCode::none) {
+    return length_failure<std::uint32_t>(fault, GridArgument::step, text);
+  }
+  const DecimalRead read = read_decimal(text, 0);
+  if (read.error == GridErrorCode::bad_number) {
+    return failure<std::uint32_t>(read_error(read, GridArgument::step, text, 0));
+  }
+  if (read.end != text.size()) {
+    return failure<std::uint32_t>(unexpected_error(GridArgument::step, text, read.end));
+  }
+  if (read.error != GridErrorCode::none) {
+    return failure<std::uint32_t>(read.error, GridArgument::step, text, 0, text.size());
+  }
+  if (read.value.one) return success(std::uint32_t{1});
+  return steps_of_fraction(text, read.value.fraction);
+}
+
+GridParse<GridElement> parse_element(std::string_view text, std::uint32_t steps) {
+  if (const GridErrorCode fault = length_fault(text); fault != GridErrorCode::none) {
+    return length_failure<GridElement>(fault, GridArgument::element, text);
+  }
+  std::size_t letters = 0;
+  while (letters < text.size() && (is_upper(text[letters]) || is_lower(text[letters]))) {
+    ++letters;
+  }
+  const std::string_view symbol = text.substr(0, letters);
+  const bool symbol_ok = letters >= 1 && letters <= 3 && is_upper(symbol[0]) &&
+                         std::all_of(symbol.begin() + 1, symbol.end(), is_lower);
+  if (!symbol_ok) {
+    return failure<GridElement>(GridErrorCode::bad_symbol, GridArgument::element, text, 0,
+                                std::max<std::size_t>(letters, 1));
+  }
+  GridParse<GridElement> result;
+  if (letters == text.size()) {
+    result.value.min_count = 1;
+    result.value.max_count = steps;
+  } else if (text[letters] != '=') {
+    return failure<GridElement>(unexpected_error(GridArgument::element, text, letters));
+  } else {
+    result = read_bounds(text, letters + 1, steps);
+    if (!result.ok()) return result;
+  }
+  result.value.symbol = std::string(symbol);
+  return result;
+}
+
+GridParse<PickRange> parse_pick(std::string_view text) {
+  const GridParse<WholePair> pair = read_whole_pair(text, GridArgument::pick, '-', false);
+  if (!pair.ok()) return failure<PickRange>(pair.error);
+  const WholeRead& low = pair.value.first;
+  const WholeRead& high = pair.value.second;
+  if (low.value == 0 || high.value == 0) {
+    const std::size_t at = low.value == 0 ? 0 : low.end + 1;
+    return failure<PickRange>(GridErrorCode::pick_zero, GridArgument::pick, text, at,
+                              (low.value == 0 ? low.end : high.end) - at);
+  }
+  if (low.value > high.value) {
+    return failure<PickRange>(GridErrorCode::pick_reversed, GridArgument::pick, text, 0,
+                              text.size());
+  }
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
+  return success(PickRange{static_cast<std::uint32_t>(std::min(low.value, kMost)),
+                           static_cast<std::uint32_t>(std::min(high.value, kMost))});
+}
+
+GridParse<GridSpec> parse_grid_spec(const GridText& text) {
+  GridParse<std::uint32_t> steps = parse_step(text.step);
+  if (!steps.ok()) return failure<GridSpec>(std::move(steps.error));
+  GridParse<std::vector<GridElement>> elements = parse_elements(text.elements, steps.value);
+  if (!elements.ok()) return failure<GridSpec>(std::move(elements.error));
+  GridSpec spec;
+  spec.steps = steps.value;
+  spec.elements = std::move(elements.value);
+  if (!text.pick.empty()) {
+    GridParse<PickRange> pick = parse_pick(text.pick);
+    if (!pick.ok()) return failure<GridSpec>(std::move(pick.error));
+    if (pick.value.max > spec.elements.size()) {
+      return failure<GridSpec>(GridErrorCode::pick_above_elements, GridArgument::pick, text.pick,
+                               0, text.pick.size());
+    }
+    spec.pick = pick.value;
+  }
+  return success(std::move(spec));
+}
+
+GridParse<Shard> parse_shard(std::string_view text) {
+  const GridParse<WholePair> pair = read_whole_pair(text, GridArgument::shard, '/', true);
+  if (!pair.ok()) return failure<Shard>(pair.error);
+  const WholeRead& index = pair.value.first;
+  const WholeRead& count = pair.value.second;
+  if (index.value == 0) {
+    return failure<Shard>(GridErrorCode::shard_index_zero, GridArgument::shard, text, 0,
+                          index.end);
+  }
+  if (count.value == 0) {
+    return failure<Shard>(GridErrorCode::shard_count_zero, GridArgument::shard, text,
+                          index.end + 1, count.end - index.end - 1);
+  }
+  if (index.value > count.value) {
+    return failure<Shard>(GridErrorCode::shard_index_above_count, GridArgument::shard, text, 0,
+                          text.size());
+  }
+  return success(Shard{index.value, count.value});
+}
+
+RankRange shard_range(std::uint64_t total, Shard shard) {
+  if (shard.count == 0 || shard.index == 0 || shard.index > shard.count) return {};
+  const auto bound = [&](std::uint64_t i) {
+    return static_cast<std::uint64_t>(u128{i} * total / shard.count);
+  };
+  return {bound(shard.index - 1), bound(shard.index)};
+}
+
+std::uint64_t range_size(const Grid& grid, RankRange range) {
+  const std::uint64_t end = std::min(range.end, grid.total());
+  const std::uint64_t begin = std::min(range.begin, end);
+  return end - begin;
+}
+
+// Everything the tables, the cursor and the ranks share: the grid's private parts and the
+// allowed counts of an element ({0 if zero_ok} and [low, high]).
+struct GridAccess {
+  using Range = GridRange;
+
+  static const Range& range(const Grid& grid, std::size_t i) { return grid.ranges_[i]; }
+
+  static bool allows(const Range& range, std::uint32_t count) {
+    return count == 0 ? range.zero_ok : range.low <= count && count <= range.high;
+  }
+  static std::uint32_t first_count(const Range& range) { return range.zero_ok ? 0 : range.low; }
+  static std::uint32_t next_count(const Range& range, std::uint32_t count) {
+    return count < range.low ? range.low : count + 1;
+  }
+
+  static bool pick_allows(const Grid& grid, std::uint32_t present) {
+    return !grid.spec_.pick || (grid.pick_min_ <= present && present <= grid.pick_max_);
+  }
+
+  // The row of F(i, p, .) for i in 1 .. M-1, with p elements before i present (the ways to
+  // complete elements i .. M-1 with each sum), or its index into support_; a pick past its
+  // maximum has no row.
+  static std::optional<std::size_t> row_index(const Grid& grid, std::size_t i,
+                                              std::uint32_t present) {
+    const std::size_t p = grid.spec_.pick ? present : 0;
+    if (p >= grid.pick_dim_) return std::nullopt;
+    return (i - 1) * grid.pick_dim_ + p;
+  }
+  static const std::uint64_t* row(const Grid& grid, std::size_t i, std::uint32_t present) {
+    const std::optional<std::size_t> k = row_index(grid, i, present);
+    if (!k) return nullptr;
+    return grid.table_.data() + *k * (std::size_t{grid.spec_.steps} + 1);
+  }
+  static std::uint64_t suffix(const Grid& grid, std::size_t i, std::uint32_t present,
+                              std::uint32_t sum) {
+    const std::uint64_t* ways = row(grid, i, present);
+    return ways == nullptr ? 0 : ways[sum];
+  }
+
+  // The first count of element j from `from` on whose completions hold rank; rank becomes the
+  // rank among them. UINT32_MAX when none is left. Present counts are tried only where the
+  // rest falls in the support of the suffix counts.
+  static std::uint32_t descend(const Grid& grid, std::size_t j, std::uint32_t from,
+                               std::uint32_t present, std::uint32_t rest, std::uint64_t& rank) {
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    const Range& r = grid.ranges_[j];
+    if (from == 0) {
+      const std::uint64_t n = suffix(grid, j + 1, present, rest);
+      if (rank < n) return 0;
+      rank -= n;
+      from = r.low;
+    }
+    const std::optional<std::size_t> row = row_index(grid, j + 1, present + 1);
+    if (!row) return kNone;
+    const Grid::Support support = grid.support_[*row];
+    if (rest < support.low) return kNone;
+    const std::uint32_t last = std::min(r.high, rest - support.low);
+    const std::uint64_t* ways = grid.table_.data() + *row * (std::size_t{grid.spec_.steps} + 1);
+    for (std::uint32_t v = std::max(from, rest > support.high ? rest - support.high : 0);
+         v <= last; ++v) {
+      if (rank < ways[rest - v]) return v;
+      rank -= ways[rest - v];
+    }
+    return kNone;
+  }
+
+  static std::size_t piece_chars(const Grid& grid) { return grid.piece_chars_; }
+  static bool valid(const GridSpec& spec);
+  static Grid::Support support(std::span<const std::uint64_t> ways);
+  static GridParse<GridCount> count(const GridSpec& spec, std::vector<std::uint64_t>* table);
+  static void prepare(Grid& grid, GridSpec spec, std::uint64_t total,
+                      std::vector<std::uint64_t> table);
+};
+
+namespace {
+
+using Range = GridAccess::Range;
+
+// What the layer recurrence needs of a spec.
+struct Shape {
+  std::uint32_t steps = 0;
+  std::vector<Range> ranges;
+  bool pick = false;
+  std::uint32_t pick_min = 0;
+  std::uint32_t pick_max = 0;
+  std::size_t dim = 1;
+
+  bool pick_allows(std::uint32_t present) const {
+    return !pick || (pick_min <= present && present <= pick_max);
+  }
+  std::size_t row() const { return std::size_t{steps} + 1; }
+  std::size_t layer() const { return dim * row(); }
+};
+
+Range range_of(const GridElement& element, bool pick) {
+  return {pick || element.min_count == 0, std::max<std::uint32_t>(element.min_count, 1),
+          element.max_count};
+}
+
+Shape shape_of(const GridSpec& spec) {
+  Shape shape;
+  shape.steps = spec.steps;
+  shape.pick = spec.pick.has_value();
+  for (const GridElement& element : spec.elements) {
+    shape.ranges.push_back(range_of(element, shape.pick));
+  }
+  if (spec.pick) {
+    shape.pick_min = spec.pick->min;
+    shape.pick_max = spec.pick->max;
+    shape.dim = std::size_t{spec.pick->max} + 1;
+  }
+  return shape;
+}
+
+// F(M-1, p, s): the last element takes the whole rest s.
+void last_layer(const Shape& shape, std::vector<u128>& layer) {
+  const Range& last = shape.ranges.back();
+  for (std::size_t p = 0; p < shape.dim; ++p) {
+    for (std::uint32_t s = 0; s <= shape.steps; ++s) {
+      const auto present = static_cast<std::uint32_t>(p) + (s > 0 ? 1 : 0);
+      const bool counts = GridAccess::allows(last, s) && shape.pick_allows(present);
+      layer[p * shape.row() + s] = counts ? 1 : 0;
+    }
+  }
+}
+
+// F(i, p, s) = [0 allowed] F(i+1, p, s) + sum over c in [low, min(high, s)] of
+// F(i+1, p', s - c), with p' = p + 1 under pick: one window of prefix sums per row, in place
+// (row p is rewritten after row p' is summed, and p' >= p).
+void earlier_layer(const Shape& shape, const Range& range, std::vector<u128>& layer,
+                   std::vector<u128>& sums) {
+  const std::size_t row = shape.row();
+  for (std::size_t p = 0; p < shape.dim; ++p) {
+    const std::size_t next = shape.pick ? p + 1 : p;
+    const bool has_next = next < shape.dim && range.low <= range.high;
+    if (has_next) {
+      sums[0] = 0;
+      for (std::size_t t = 0; t < row; ++t) sums[t + 1] = sums[t] + layer[next * row + t];
+    }
+    for (std::uint32_t s = 0; s <= shape.steps; ++s) {
+      u128 ways = range.zero_ok ? layer[p * row + s] : 0;
+      if (has_next && s >= range.low) {
+        ways += sums[s - range.low + 1] - sums[s - std::min(range.high, s)];
+      }
+      layer[p * row + s] = std::min(ways, kCountCap);
+    }
+  }
+}
+
+void store_layer(const std::vector<u128>& layer, std::uint64_t* out) {
+  for (const u128 ways : layer) {
+    *out++ = static_cast<std::uint64_t>(std::min<u128>(ways, kStoredCap));
+  }
+}
+
+std::uint32_t formula_unit_of(std::uint32_t steps) { return 100 % steps == 0 ? 100 / steps : 1; }
+
+}  // namespace
+
+// The least and greatest sum of a table row with a nonzero count.
+Grid::Support GridAccess::support(std::span<const std::uint64_t> ways) {
+  const auto nonzero = [](std::uint64_t n) { return n > 0; };
+  const auto first = std::find_if(ways.begin(), ways.end(), nonzero);
+  if (first == ways.end()) return {1, 0};
+  const auto last = std::find_if(ways.rbegin(), std::make_reverse_iterator(first + 1), nonzero);
+  return {static_cast<std::uint32_t>(first - ways.begin()),
+          static_cast<std::uint32_t>(last.base() - 1 - ways.begin())};
+}
+
+bool GridAccess::valid(const GridSpec& spec) {
+  if (spec.steps < 1 || spec.steps > kGridMaxSteps) return false;
+  if (spec.elements.empty() || spec.elements.size() > kGridMaxElements) return false;
+  for (const GridElement& element : spec.elements) {
+    if (element.max_count > spec.steps) return false;
+  }
+  return !spec.pick ||
+         (spec.pick->min >= 1 && spec.pick->min <= spec.pick->max &&
+          spec.pick->max <= spec.elements.size());
+}
+
+// The count of a spec, storing layers 1 .. M-1 into *table when it is given.
+GridParse<GridCount> GridAccess::count(const GridSpec& spec, std::vector<std::uint64_t>* table) {
+  if (!valid(spec)) {
+    return failure<GridCount>(GridErrorCode::bad_spec, GridArgument::none, {}, 0, 0);
+  }
+  const Shape shape = shape_of(spec);
+  const std::size_t layers = shape.ranges.size() - 1;
+  if (shape.layer() > kGridMaxLayerEntries ||
+      (table != nullptr && layers * shape.layer() > kGridMaxTableEntries)) {
+    return failure<GridCount>(GridErrorCode::grid_too_large, GridArgument::none, {}, 0, 0);
+  }
+  std::vector<u128> layer(shape.layer());
+  std::vector<u128> sums(shape.row() + 1);
+  if (table != nullptr) table->assign(layers * shape.layer(), 0);
+  last_layer(shape, layer);
+  for (std::size_t i = layers; i-- > 0;) {
+    if (table != nullptr) store_layer(layer, table->data() + i * shape.layer());
+    earlier_layer(shape, shape.ranges[i], layer, sums);
+  }
+  const u128 total = layer[shape.steps];
+  if (total >= kCountCap) return success(GridCount{kStoredCap, true});
+  return success(GridCount{static_cast<std::uint64_t>(total), false});
+}
+
+void GridAccess::prepare(Grid& grid, GridSpec spec, std::uint64_t total,
+                         std::vector<std::uint64_t> table) {
+  grid.spec_ = std::move(spec);
+  grid.total_ = total;
+  grid.table_ = std::move(table);
+  const Shape shape = shape_of(grid.spec_);
+  grid.ranges_ = shape.ranges;
+  grid.pick_min_ = shape.pick_min;
+  grid.pick_max_ = shape.pick_max;
+  grid.pick_dim_ = shape.dim;
+  grid.unit_ = formula_unit_of(grid.spec_.steps);
+  for (const GridElement& element : grid.spec_.elements) {
+    grid.piece_chars_ = std::max(grid.piece_chars_, element.symbol.size() + 7);
+  }
+  const std::size_t row = shape.row();
+  grid.support_.resize(grid.table_.size() / row);
+  for (std::size_t k = 0; k < grid.support_.size(); ++k) {
+    grid.support_[k] = support(std::span(grid.table_).subspan(k * row, row));
+  }
+}
+
+GridParse<GridCount> count_grid(const GridSpec& spec) { return GridAccess::count(spec, nullptr); }
+
+GridParse<Grid> build_grid(GridSpec spec) {
+  std::vector<std::uint64_t> table;
+  GridParse<GridCount> count = GridAccess::count(spec, &table);
+  if (!count.ok()) return failure<Grid>(std::move(count.error));
+  if (count.value.overflow) {
+    return failure<Grid>(GridErrorCode::too_many_compositions, GridArgument::none, {}, 0, 0);
+  }
+  GridParse<Grid> result;
+  GridAccess::prepare(result.value, std::move(spec), count.value.value, std::move(table));
+  return result;
+}
+
+GridCursor::GridCursor(const Grid& grid) : grid_(&grid) {
+  const std::size_t m = grid.size();
+  if (m == 0) return;  // a Grid not built: no rank to seek
+  prefix_ = m >= 2 ? m - 2 : 0;
+  a_ = m >= 2 ? static_cast<std::uint8_t>(m - 2) : kSpareA;
+  b_ = static_cast<std::uint8_t>(m - 1);
+  ra_ = m >= 2 ? GridAccess::range(grid, a_) : GridRange{true, 1, 0};
+  rb_ = GridAccess::range(grid, b_);
+  for (std::uint32_t k = 0; k < std::size(pick_ok_); ++k) {
+    pick_ok_[k] = GridAccess::pick_allows(grid, k);
+  }
+}
+
+bool GridCursor::seek(std::uint64_t rank) {
+  if (rank >= grid_->total()) return false;
+  rem_[0] = grid_->steps();
+  present_[0] = 0;
+  mask_[0] = 0;
+  for (std::size_t j = 0; j < prefix_; ++j) {
+    const std::uint32_t first = GridAccess::first_count(GridAccess::range(*grid_, j));
+    counts_[j] = GridAccess::descend(*grid_, j, first, present_[j], rem_[j], rank);
+    place(j);
+  }
+  refresh_prefix(0);
+  settle();
+  std::size_t skipped = 0;
+  while (rank > segments_[skipped].last - segments_[skipped].first) {
+    rank -= std::uint64_t{segments_[skipped].last - segments_[skipped].first} + 1;
+    ++skipped;
+  }
+  segments_[skipped].first += static_cast<std::uint32_t>(rank);
+  std::copy(segments_ + skipped, segments_ + segment_count_, segments_);
+  segment_count_ -= skipped;
+  return true;
+}
+
+bool GridCursor::next_prefix() {
+  for (std::size_t j = prefix_; j-- > 0;) {
+    if (rem_[j] == counts_[j]) continue;  // all after j absent: nothing to take a step from
+    std::uint64_t rank = 0;
+    const std::uint32_t from = GridAccess::next_count(GridAccess::range(*grid_, j), counts_[j]);
+    const std::uint32_t v = GridAccess::descend(*grid_, j, from, present_[j], rem_[j], rank);
+    if (v == std::numeric_limits<std::uint32_t>::max()) continue;
+    counts_[j] = v;
+    fill_prefix(j);
+    refresh_prefix(j);
+    settle();
+    return true;
+  }
+  return false;
+}
+
+// Sets the sums after element from (its count set) and the smallest completion of the prefix
+// elements after it.
+void GridCursor::fill_prefix(std::size_t from) {
+  for (std::size_t j = from; j < prefix_; ++j) {
+    if (j > from && rem_[j] == 0) {
+      counts_[j] = 0;  // nothing left: every later element absent
+    } else if (j > from) {
+      std::uint64_t rank = 0;
+      const std::uint32_t first = GridAccess::first_count(GridAccess::range(*grid_, j));
+      counts_[j] = GridAccess::descend(*grid_, j, first, present_[j], rem_[j], rank);
+    }
+    place(j);
+  }
+}
+
+// The sums after prefix element j from its count.
+void GridCursor::place(std::size_t j) {
+  rem_[j + 1] = rem_[j] - counts_[j];
+  present_[j + 1] = present_[j] + (counts_[j] > 0 ? 1 : 0);
+  mask_[j + 1] = mask_[j] | (counts_[j] > 0 ? std::uint64_t{1} << j : 0);
+}
+
+// The present prefix elements from `from` on, into the view's index and count arrays.
+void GridCursor::refresh_prefix(std::size_t from) {
+  for (std::size_t j = from; j < prefix_; ++j) {
+    if (counts_[j] == 0) continue;
+    index_[present_[j]] = static_cast<std::uint8_t>(j);
+    count_[present_[j]] = counts_[j];
+  }
+}
+
+// The fast step of the last prefix element after the prefix changed; then its segments.
+void GridCursor::settle() {
+  bump_row_ = nullptr;
+  if (prefix_ > 0 && counts_[prefix_ - 1] > 0) {
+    const std::size_t j = prefix_ - 1;
+    bump_row_ = GridAccess::row(*grid_, prefix_, present_[j] + 1);
+    bump_last_ = std::min(GridAccess::range(*grid_, j).high, rem_[j]);
+    bump_slot_ = static_cast<std::uint8_t>(present_[j]);
+  }
+  make_segments();
+}
+
+bool unrank(const Grid& grid, std::uint64_t rank, std::span<std::uint32_t> counts) {
+  GridCursor cursor(grid);
+  if (counts.size() != grid.size() || !cursor.seek(rank)) return false;
+  const GridSegment& segment = cursor.segments().front();
+  cursor.put(segment, segment.first, cursor.rest() - segment.first);
+  const CompositionView view = cursor.view();
+  std::copy(view.counts, view.counts + grid.size(), counts.begin());
+  return true;
+}
+
+namespace {
+
+bool in_grid(const Grid& grid, std::span<const std::uint32_t> counts) {
+  if (counts.size() != grid.size()) return false;
+  std::uint64_t sum = 0;
+  std::uint32_t present = 0;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (!GridAccess::allows(GridAccess::range(grid, i), counts[i])) return false;
+    sum += counts[i];
+    present += counts[i] > 0 ? 1 : 0;
+  }
+  return sum == grid.steps() && GridAccess::pick_allows(grid, present);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> rank_of(const Grid& grid, std::span<const std::uint32_t> counts) {
+  if (!in_grid(grid, counts)) return std::nullopt;
+  std::uint64_t rank = 0;
+  std::uint32_t rest = grid.steps();
+  std::uint32_t present = 0;
+  for (std::size_t j = 0; j + 1 < counts.size(); ++j) {
+    const Range& range = GridAccess::range(grid, j);
+    for (std::uint32_t v = GridAccess::first_count(range); v < counts[j];
+         v = GridAccess::next_count(range, v)) {
+      rank += GridAccess::suffix(grid, j + 1, present + (v > 0 ? 1 : 0), rest - v);
+    }
+    rest -= counts[j];
+    present += counts[j] > 0 ? 1 : 0;
+  }
+  return rank;
+}
+
+void append_formula(const Grid& grid, const CompositionView& view, std::string& out) {
+  // Room for every piece at its longest (the longest symbol and 7 digits, amounts being at
+  // most 10^6), written in place and cut back: no allocation once out has grown.
+  const std::size_t start = out.size();
+  out.resize(start + view.size * GridAccess::piece_chars(grid));
+  char* at = out.data() + start;
+  const std::vector<GridElement>& elements = grid.spec().elements;
+  for (std::uint32_t j = 0; j < view.size; ++j) {
+    for (const char c : elements[view.index[j]].symbol) *at++ = c;
+    at = std::to_chars(at, at + 7, view.count[j] * grid.formula_unit()).ptr;
+  }
+  out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+}  // namespace hea
