@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""How often each phase verdict agrees with the structure recorded in the example list.
+
+Usage: tools/verdict_agreement.py PROGRAM [LIST]   (LIST: examples/lista_do_przeliczenia.txt)
+
+Runs the program on the list with every radius set and prints a Markdown table: for each
+verdict, the alloys whose recorded structure it can be compared with and how many it gets right.
+- The solid-solution rules (SS_YZ2012, SS_GUO2013, LAMBDA_SINGH2014, GAMMA_WANG2015, PHI_YE2015)
+  agree when they say SS and the recorded structure is made of FCC, BCC and HCP phases only, or
+  when they say anything else and it is not.
+- PHASE_VEC agrees when it names the recorded structure, among the alloys recorded as FCC, BCC
+  or FCC+BCC.
+- SIGMA_TSAI2013 and DUCTILE_SHEIKH2016 have nothing recorded to be compared with.
+"""
+
+import csv
+import io
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SOLID_SOLUTION_RULES = ["SS_YZ2012", "SS_GUO2013", "LAMBDA_SINGH2014", "GAMMA_WANG2015",
+                        "PHI_YE2015"]
+RADIUS_SETS = ["bundled", "guo-liu-2011", "kittel-cn12"]
+LATTICES = {"FCC", "BCC", "FCC+BCC"}
+
+
+def rows(program, list_path, radii):
+    columns = ",".join(["WZOR", "STRUKTURA", "PHASE_VEC"] + SOLID_SOLUTION_RULES)
+    done = subprocess.run([program, "--radii", radii, "--columns", columns, str(list_path)],
+                          capture_output=True, check=True,
+                          env={**os.environ, "LC_ALL": "C", "LANGUAGE": ""})
+    return list(csv.DictReader(io.StringIO(done.stdout.decode()), delimiter="\t"))
+
+
+def solid_solution(structure):
+    return all(phase in ("FCC", "BCC", "HCP") for phase in structure.split("+"))
+
+
+def agreement(table, verdict):
+    if verdict == "PHASE_VEC":
+        compared = [r for r in table if r["STRUKTURA"] in LATTICES]
+        return sum(r[verdict] == r["STRUKTURA"] for r in compared), len(compared)
+    right = sum((r[verdict] == "SS") == solid_solution(r["STRUKTURA"]) for r in table)
+    return right, len(table)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    list_path = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "examples" / "lista_do_przeliczenia.txt"
+    tables = {radii: rows(sys.argv[1], list_path, radii) for radii in RADIUS_SETS}
+    print("| verdict | " + " | ".join(f"`--radii {r}`" for r in RADIUS_SETS) + " |")
+    print("|---|" + "---|" * len(RADIUS_SETS))
+    for verdict in ["PHASE_VEC"] + SOLID_SOLUTION_RULES:
+        cells = []
+        for radii in RADIUS_SETS:
+            right, compared = agreement(tables[radii], verdict)
+            cells.append(f"{right} of {compared}")
+        print(f"| {verdict} | " + " | ".join(cells) + " |")
+
+
+if __name__ == "__main__":
+    main()
