@@ -141,8 +141,8 @@ FilterCompilation compile_filter(std::string_view text, const ColumnResolver& re
 Filter combine_and(std::span<const Filter> filters);
 
 // The error as one English line naming its position and what was expected, for example
-// "position 6: unknown column 'OMEG'". Control bytes of the token are written as \xNN, and a
-// long token is cut to its first 40 bytes followed by "...".
+// "position 6: unknown column 'OMEG'". In the token, white space is shown as a space and other
+// control bytes as \xNN, and a long token is cut to its first 40 bytes followed by "...".
 std::string describe(const FilterError& error);
 
 }  // namespace hea

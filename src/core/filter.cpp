@@ -606,6 +606,10 @@ std::string quoted(std::string_view token) {
       out += c;
       continue;
     }
+    if (is_space(c)) {  // the white space inside a comparison chain
+      out += ' ';
+      continue;
+    }
     constexpr char kHex[] = "0123456789ABCDEF";
     out += "\\x";
     out += kHex[byte >> 4];

@@ -354,6 +354,8 @@ TEST(FilterErrors, DescribeNamesPositionAndExpectation) {
       {{C::empty, 0, ""}, "position 0: empty expression"},
       {{C::unexpected_character, 4, std::string("\x01\x7f", 2)},
        "position 4: unexpected character '\\x01\\x7F'"},
+      {{C::numbers_only, 2, "1\t<\n\r2"},
+       "position 2: comparison of numbers only, without a column: '1 <  2'"},
       {{C::malformed_number, 4, "1e"}, "position 4: malformed number '1e'"},
       {{C::number_out_of_range, 4, "1e999"},
        "position 4: number out of the range of a double '1e999'"},
