@@ -2,6 +2,7 @@
 // tested on every computed alloy.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,7 +86,8 @@ class Filter {
   Filter();
 
   // Whether the row passes. row[k] is the value of column index k, for every k in columns().
-  // Allocates nothing and never fails: a few nanoseconds for a handful of comparisons.
+  // Allocates nothing and never fails: a few nanoseconds for a handful of comparisons. Inline,
+  // so that the screening loop keeps the filter's data in registers.
   bool matches(const double* row) const noexcept;
 
   // The sorted distinct column indexes the text names: matches() reads no column outside them
@@ -95,26 +97,36 @@ class Filter {
  private:
   friend class FilterBuilder;
 
-  // Comparison of column lhs with a number or column rhs; after the three-way outcome of IEEE
-  // comparison (unordered, less, greater, equal) the bit of accept says whether it holds.
-  struct Atom {
-    std::uint64_t number_bits;  // the number's bits; 0 when rhs is a column
-    std::uint64_t rhs_mask;     // all ones when rhs is a column, else 0 (and rhs == lhs)
+  // A column against a number, as one strict IEEE comparison: holds when the column's value,
+  // with its sign flipped by sign, is below limit. x <= c is x < nextUp(c), x > c is -x < -c,
+  // x >= c is -x < -nextDown(c): exact for every x, NaN included, since c is finite.
+  struct Bound {
+    double limit;
+    std::uint64_t sign;  // 0, or the sign bit of a double
+    std::int32_t column;
+  };
+  // A column against a column: after the three-way outcome of their IEEE comparison (its index
+  // is (x < y) | (y < x) << 1 | (x == y) << 2: 0 unordered, 1 less, 2 greater, 4 equal), the bit
+  // of accept says whether it holds.
+  struct Pair {
     std::int32_t lhs;
     std::int32_t rhs;
     std::uint32_t accept;
   };
-  // One node of the branching program: test atom, go on to next[outcome]: another step (a lower
-  // index), or a verdict: -1 accept, -2 reject.
+  // One node of the branching program: test atom (bound i is atom i, pair j atom
+  // bounds_.size() + j), go on to next[outcome]: another step (a lower index), or a verdict:
+  // -1 accept, -2 reject.
   struct Step {
     std::int32_t atom;
     std::int32_t next[2];
   };
 
-  static bool holds(const Atom& atom, const double* row) noexcept;
+  static bool holds(const Bound& bound, const double* row) noexcept;
+  static bool holds(const Pair& pair, const double* row) noexcept;
   bool run_program(const double* row) const noexcept;
 
-  std::vector<Atom> atoms_;
+  std::vector<Bound> bounds_;
+  std::vector<Pair> pairs_;
   std::vector<Step> steps_;
   std::int32_t entry_ = -1;
   // With few atoms, the verdict for each combination of atom outcomes (bit i of the index is
@@ -144,5 +156,27 @@ Filter combine_and(std::span<const Filter> filters);
 // "position 6: unknown column 'OMEG'". In the token, white space is shown as a space and other
 // control bytes as \xNN, and a long token is cut to its first 40 bytes followed by "...".
 std::string describe(const FilterError& error);
+
+inline bool Filter::holds(const Bound& bound, const double* row) noexcept {
+  const auto bits = std::bit_cast<std::uint64_t>(row[bound.column]) ^ bound.sign;
+  return std::bit_cast<double>(bits) < bound.limit;
+}
+
+inline bool Filter::holds(const Pair& pair, const double* row) noexcept {
+  const double x = row[pair.lhs], y = row[pair.rhs];
+  const unsigned outcome = unsigned{x < y} | unsigned{y < x} << 1 | unsigned{x == y} << 2;
+  return (pair.accept >> outcome & 1) != 0;
+}
+
+inline bool Filter::matches(const double* row) const noexcept {
+  if (verdicts_.empty()) [[unlikely]]
+    return run_program(row);
+  std::uint64_t combination = 0;
+  for (std::size_t j = pairs_.size(); j-- > 0;)
+    combination = combination << 1 | std::uint64_t{holds(pairs_[j], row)};
+  for (std::size_t i = bounds_.size(); i-- > 0;)
+    combination = combination << 1 | std::uint64_t{holds(bounds_[i], row)};
+  return (verdicts_[combination >> 6] >> (combination & 63) & 1) != 0;
+}
 
 }  // namespace hea

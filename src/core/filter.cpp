@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <new>
@@ -28,8 +29,18 @@ constexpr std::uint32_t kEqual = 1u << 4;
 constexpr std::int32_t kAccept = -1;
 constexpr std::int32_t kReject = -2;
 
-// Up to this many distinct atoms, matches() tests them all and looks the verdict up: 2^8 bits.
-constexpr std::size_t kTableAtoms = 8;
+// Up to this many distinct atoms, matches() tests them all and looks the verdict up in 2^16 bits
+// (8 KiB): at 12 and 16 atoms three times as fast as the branching program on unpredictable rows.
+constexpr std::size_t kTableAtoms = 16;
+
+// Of the 64 combinations of atom outcomes numbered 64 word + 0..63, those where atom holds.
+std::uint64_t combinations_where(std::size_t atom, std::size_t word) {
+  constexpr std::array<std::uint64_t, 6> kLowAtoms = {
+      0xAAAAAAAAAAAAAAAA, 0xCCCCCCCCCCCCCCCC, 0xF0F0F0F0F0F0F0F0,
+      0xFF00FF00FF00FF00, 0xFFFF0000FFFF0000, 0xFFFFFFFF00000000};
+  if (atom < 6) return kLowAtoms[atom];
+  return (word >> (atom - 6) & 1) != 0 ? ~std::uint64_t{0} : 0;
+}
 
 constexpr std::uint32_t outcome_bit(double x, double y) {
   return 1u << (unsigned{x < y} | unsigned{y < x} << 1 | unsigned{x == y} << 2);
@@ -217,10 +228,18 @@ constexpr int kResolverThrew = std::numeric_limits<int>::min();
 }  // namespace
 
 // Collects the distinct atoms and the steps of the branching program, and makes the Filter.
+// Inside the builder bound b has the atom id 2b and pair p the id 2p + 1; finish() renumbers
+// them as the Filter does.
 class FilterBuilder {
  public:
-  // The index of the atom "x accept y" (x a column), shared by every equal comparison.
-  std::int32_t atom(const Operand& x, std::uint32_t accept, const Operand& y);
+  // "x accept y" (not both numbers) as atoms: one, or two whose 'and' it is (x == c is
+  // x <= c and x >= c), negated for x != c.
+  struct Lowered {
+    std::int32_t atoms[2];
+    int count;
+    bool negated;
+  };
+  Lowered comparison(const Operand& x, std::uint32_t accept, const Operand& y);
   // A step testing atom, or just the target when both outcomes lead to it.
   std::int32_t step(std::int32_t atom, std::int32_t on_false, std::int32_t on_true);
   // Copies the program of filter with its kAccept verdicts going on to next; returns its entry.
@@ -229,31 +248,51 @@ class FilterBuilder {
   static Filter rejecting();
 
  private:
-  std::int32_t intern(const Filter::Atom& atom);
+  std::int32_t intern(const Filter::Bound& bound);
+  std::int32_t intern(const Filter::Pair& pair);
+  std::int32_t atom_of(const Filter& filter, std::int32_t atom);
   void tabulate(Filter& filter) const;
 
-  std::vector<Filter::Atom> atoms_;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::uint64_t, std::uint32_t>, std::int32_t>
-      index_;
+  std::vector<Filter::Bound> bounds_;
+  std::map<std::tuple<std::int32_t, std::uint64_t, std::uint64_t>, std::int32_t> bound_ids_;
+  std::vector<Filter::Pair> pairs_;
+  std::map<std::tuple<std::int32_t, std::int32_t, std::uint32_t>, std::int32_t> pair_ids_;
   std::vector<Filter::Step> steps_;
 };
 
-std::int32_t FilterBuilder::atom(const Operand& x, std::uint32_t accept, const Operand& y) {
-  if (!x.is_column) return atom(y, mirrored(accept), x);
-  if (y.is_column && y.column < x.column) return atom(y, mirrored(accept), x);
-  Filter::Atom a{};
-  a.lhs = x.column;
-  a.rhs = y.is_column ? y.column : x.column;
-  a.rhs_mask = y.is_column ? ~std::uint64_t{0} : 0;
-  a.number_bits = y.is_column ? 0 : std::bit_cast<std::uint64_t>(y.number);
-  a.accept = accept;
-  return intern(a);
+FilterBuilder::Lowered FilterBuilder::comparison(const Operand& x, std::uint32_t accept,
+                                                 const Operand& y) {
+  if (!x.is_column || (y.is_column && y.column < x.column))
+    return comparison(y, mirrored(accept), x);
+  if (y.is_column) return {{intern(Filter::Pair{x.column, y.column, accept}), 0}, 1, false};
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  const double c = y.number;
+  const std::int32_t column = x.column;
+  const auto at_most = [&] { return intern(Filter::Bound{std::nextafter(c, kInf), 0, column}); };
+  const auto at_least = [&] {
+    return intern(Filter::Bound{-std::nextafter(c, -kInf), kSign, column});
+  };
+  switch (accept) {
+    case kLess: return {{intern(Filter::Bound{c, 0, column}), 0}, 1, false};
+    case kGreater: return {{intern(Filter::Bound{-c, kSign, column}), 0}, 1, false};
+    case kLess | kEqual: return {{at_most(), 0}, 1, false};
+    case kGreater | kEqual: return {{at_least(), 0}, 1, false};
+    default: return {{at_most(), at_least()}, 2, accept != kEqual};  // == and !=
+  }
 }
 
-std::int32_t FilterBuilder::intern(const Filter::Atom& a) {
-  const auto key = std::tuple(a.lhs, a.rhs_mask ? a.rhs : -1, a.number_bits, a.accept);
-  const auto [it, added] = index_.emplace(key, static_cast<std::int32_t>(atoms_.size()));
-  if (added) atoms_.push_back(a);
+std::int32_t FilterBuilder::intern(const Filter::Bound& bound) {
+  const auto key = std::tuple(bound.column, bound.sign, std::bit_cast<std::uint64_t>(bound.limit));
+  const auto [it, added] = bound_ids_.emplace(key, static_cast<std::int32_t>(2 * bounds_.size()));
+  if (added) bounds_.push_back(bound);
+  return it->second;
+}
+
+std::int32_t FilterBuilder::intern(const Filter::Pair& pair) {
+  const auto key = std::tuple(pair.lhs, pair.rhs, pair.accept);
+  const auto [it, added] = pair_ids_.emplace(key, static_cast<std::int32_t>(2 * pairs_.size() + 1));
+  if (added) pairs_.push_back(pair);
   return it->second;
 }
 
@@ -263,28 +302,36 @@ std::int32_t FilterBuilder::step(std::int32_t atom, std::int32_t on_false, std::
   return static_cast<std::int32_t>(steps_.size() - 1);
 }
 
+// The builder's id of atom of filter.
+std::int32_t FilterBuilder::atom_of(const Filter& filter, std::int32_t atom) {
+  const auto i = static_cast<std::size_t>(atom);
+  if (i < filter.bounds_.size()) return intern(filter.bounds_[i]);
+  return intern(filter.pairs_[i - filter.bounds_.size()]);
+}
+
 std::int32_t FilterBuilder::append(const Filter& filter, std::int32_t next) {
-  std::vector<std::int32_t> atom_of(filter.atoms_.size());
-  for (std::size_t i = 0; i < filter.atoms_.size(); ++i) atom_of[i] = intern(filter.atoms_[i]);
   const auto offset = static_cast<std::int32_t>(steps_.size());
   const auto relocated = [&](std::int32_t target) {
     return target == kAccept ? next : target == kReject ? target : target + offset;
   };
+  // Every atom, also one no step tests: it still names its column.
+  for (std::size_t i = 0; i < filter.bounds_.size() + filter.pairs_.size(); ++i)
+    atom_of(filter, static_cast<std::int32_t>(i));
   for (const Filter::Step& s : filter.steps_)
-    steps_.push_back({atom_of[static_cast<std::size_t>(s.atom)],
-                      {relocated(s.next[0]), relocated(s.next[1])}});
+    steps_.push_back({atom_of(filter, s.atom), {relocated(s.next[0]), relocated(s.next[1])}});
   return relocated(filter.entry_);
 }
 
 Filter FilterBuilder::finish(std::int32_t entry) && {
   Filter filter;
-  filter.atoms_ = std::move(atoms_);
+  const auto bound_count = static_cast<std::int32_t>(bounds_.size());
+  for (Filter::Step& s : steps_) s.atom = s.atom % 2 == 0 ? s.atom / 2 : bound_count + s.atom / 2;
+  filter.bounds_ = std::move(bounds_);
+  filter.pairs_ = std::move(pairs_);
   filter.steps_ = std::move(steps_);
   filter.entry_ = entry;
-  for (const Filter::Atom& a : filter.atoms_) {
-    filter.columns_.push_back(a.lhs);
-    if (a.rhs_mask) filter.columns_.push_back(a.rhs);
-  }
+  for (const Filter::Bound& b : filter.bounds_) filter.columns_.push_back(b.column);
+  for (const Filter::Pair& p : filter.pairs_) filter.columns_.insert(filter.columns_.end(), {p.lhs, p.rhs});
   std::sort(filter.columns_.begin(), filter.columns_.end());
   filter.columns_.erase(std::unique(filter.columns_.begin(), filter.columns_.end()),
                         filter.columns_.end());
@@ -292,38 +339,29 @@ Filter FilterBuilder::finish(std::int32_t entry) && {
   return filter;
 }
 
-// The verdict for every combination of atom outcomes, all combinations at once: for each step
-// in turn (its targets come before it) the set of combinations under which the program
+// The verdict for every combination of atom outcomes, 64 combinations at a time: for each step
+// in turn (its targets come before it) the set of those combinations under which the program
 // started there accepts, as bits.
 void FilterBuilder::tabulate(Filter& filter) const {
-  const std::size_t n = filter.atoms_.size();
+  const std::size_t n = filter.bounds_.size() + filter.pairs_.size();
   filter.verdicts_.clear();
   if (n > kTableAtoms) return;
-  constexpr std::array<std::uint64_t, 6> kLowAtoms = {
-      0xAAAAAAAAAAAAAAAA, 0xCCCCCCCCCCCCCCCC, 0xF0F0F0F0F0F0F0F0,
-      0xFF00FF00FF00FF00, 0xFFFF0000FFFF0000, 0xFFFFFFFF00000000};
   const std::size_t words = n <= 6 ? 1 : std::size_t{1} << (n - 6);
-  const auto atom_true = [&](std::int32_t atom, std::size_t word) -> std::uint64_t {
-    const auto i = static_cast<std::size_t>(atom);
-    if (i < 6) return kLowAtoms[i];
-    return (word >> (i - 6) & 1) != 0 ? ~std::uint64_t{0} : 0;
-  };
-  std::vector<std::uint64_t> accepted(filter.steps_.size() * words);
-  const auto accepting = [&](std::int32_t target, std::size_t word) -> std::uint64_t {
+  std::vector<std::uint64_t> accepted(filter.steps_.size());
+  const auto accepting = [&](std::int32_t target) -> std::uint64_t {
     if (target == kAccept) return ~std::uint64_t{0};
     if (target == kReject) return 0;
-    return accepted[static_cast<std::size_t>(target) * words + word];
+    return accepted[static_cast<std::size_t>(target)];
   };
-  for (std::size_t s = 0; s < filter.steps_.size(); ++s) {
-    const Filter::Step& step = filter.steps_[s];
-    for (std::size_t w = 0; w < words; ++w) {
-      const std::uint64_t yes = atom_true(step.atom, w);
-      accepted[s * words + w] =
-          (yes & accepting(step.next[1], w)) | (~yes & accepting(step.next[0], w));
-    }
-  }
   filter.verdicts_.resize(words);
-  for (std::size_t w = 0; w < words; ++w) filter.verdicts_[w] = accepting(filter.entry_, w);
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::size_t s = 0; s < filter.steps_.size(); ++s) {
+      const Filter::Step& step = filter.steps_[s];
+      const std::uint64_t yes = combinations_where(static_cast<std::size_t>(step.atom), w);
+      accepted[s] = (yes & accepting(step.next[1])) | (~yes & accepting(step.next[0]));
+    }
+    filter.verdicts_[w] = accepting(filter.entry_);
+  }
 }
 
 Filter FilterBuilder::rejecting() { return FilterBuilder{}.finish(kReject); }
@@ -482,11 +520,24 @@ bool Parser::parse_operand(Operand& operand, FilterErrorCode expected) {
   return true;
 }
 
-// Two numbers compare at once; anything else is an atom.
+// Two numbers compare at once; anything else becomes atoms.
 std::int32_t Parser::comparison_node(const Operand& x, std::uint32_t accept, const Operand& y) {
   if (!x.is_column && !y.is_column)
     return add({Node::Kind::constant, (accept & outcome_bit(x.number, y.number)) != 0});
-  return add({Node::Kind::atom, builder_.atom(x, accept, y)});
+  const FilterBuilder::Lowered lowered = builder_.comparison(x, accept, y);
+  std::int32_t node = add({Node::Kind::atom, lowered.atoms[0]});
+  if (lowered.count == 2) {
+    const std::int32_t all = add({Node::Kind::all});
+    adopt(all, node);
+    adopt(all, add({Node::Kind::atom, lowered.atoms[1]}));
+    node = all;
+  }
+  if (lowered.negated) {
+    const std::int32_t negation = add({Node::Kind::negation});
+    adopt(negation, node);
+    node = negation;
+  }
+  return node;
 }
 
 std::int32_t Parser::add(Node node) {
@@ -534,30 +585,16 @@ std::int32_t Parser::emit(std::int32_t node, std::int32_t on_true, std::int32_t 
 
 Filter::Filter() : verdicts_{1} {}
 
-bool Filter::holds(const Atom& atom, const double* row) noexcept {
-  const double x = row[atom.lhs];
-  const std::uint64_t y_bits =
-      (std::bit_cast<std::uint64_t>(row[atom.rhs]) & atom.rhs_mask) | atom.number_bits;
-  const double y = std::bit_cast<double>(y_bits);
-  const unsigned outcome = unsigned{x < y} | unsigned{y < x} << 1 | unsigned{x == y} << 2;
-  return (atom.accept >> outcome & 1) != 0;
-}
-
 bool Filter::run_program(const double* row) const noexcept {
+  const std::size_t bound_count = bounds_.size();
   std::int32_t at = entry_;
   while (at >= 0) {
     const Step& step = steps_[static_cast<std::size_t>(at)];
-    at = step.next[holds(atoms_[static_cast<std::size_t>(step.atom)], row)];
+    const auto atom = static_cast<std::size_t>(step.atom);
+    at = step.next[atom < bound_count ? holds(bounds_[atom], row)
+                                      : holds(pairs_[atom - bound_count], row)];
   }
   return at == kAccept;
-}
-
-bool Filter::matches(const double* row) const noexcept {
-  if (verdicts_.empty()) return run_program(row);
-  std::uint64_t combination = 0;
-  for (std::size_t i = 0; i < atoms_.size(); ++i)
-    combination |= std::uint64_t{holds(atoms_[i], row)} << i;
-  return (verdicts_[combination >> 6] >> (combination & 63) & 1) != 0;
 }
 
 FilterCompilation compile_filter(std::string_view text, const ColumnResolver& resolve) noexcept {

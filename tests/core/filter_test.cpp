@@ -50,8 +50,16 @@ Row row_of(std::initializer_list<std::pair<int, double>> values) {
   return row;
 }
 
+// The shortest text that reads back as x ("-0" for negative zero).
+std::string text_of(double x) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", x);
+  return text;
+}
+
 // Every operator in each of its three forms (column op number, number op column, column op
-// column) against the C++ operator, on ordered, equal, signed-zero, infinite and NaN pairs.
+// column) against the C++ operator, on ordered, equal, neighbouring, signed-zero, extreme,
+// infinite and NaN pairs.
 TEST(FilterCompare, EveryOperatorAgreesWithIeeeComparison) {
   const struct {
     const char* op;
@@ -65,23 +73,30 @@ TEST(FilterCompare, EveryOperatorAgreesWithIeeeComparison) {
       {"=", [](double x, double y) { return x == y; }},
       {"!=", [](double x, double y) { return x != y; }},
   };
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  const double above = std::nextafter(1.5, 2.0), below = std::nextafter(1.5, 1.0);
   const std::pair<double, double> pairs[] = {
-      {1, 2}, {2, 1}, {1.5, 1.5}, {-0.0, 0.0}, {0.0, -0.0}, {-kInf, 7}, {kInf, kInf},
-      {kNaN, 1}, {1, kNaN}, {kNaN, kNaN}, {-kInf, kInf}};
+      {1, 2},         {2, 1},          {1.5, 1.5},     {above, 1.5},  {1.5, above},
+      {below, 1.5},   {1.5, below},    {-0.0, 0.0},    {0.0, -0.0},   {kTiny, 0.0},
+      {-kTiny, -0.0}, {0.0, kTiny},    {-0.0, -kTiny}, {kMax, kMax},  {-kMax, -kMax},
+      {kInf, kMax},   {-kInf, -kMax},  {kMax, kInf},   {-kInf, 7},    {kInf, kInf},
+      {kNaN, 1},      {1, kNaN},       {kNaN, kNaN},   {-kInf, kInf}, {-kNaN, 0.0},
+  };
   for (const auto& op : ops) {
     for (const auto& [x, y] : pairs) {
-      SCOPED_TRACE(std::string(op.op) + " on " + std::to_string(x) + ", " + std::to_string(y));
+      SCOPED_TRACE(text_of(x) + " " + op.op + " " + text_of(y));
       const bool expected = op.expected(x, y);
       const Row both = row_of({{kVec, x}, {kDelta, y}});
       EXPECT_EQ(compiled(std::string("VEC") + op.op + "DELTA").matches(both.data()), expected);
       EXPECT_EQ(compiled(std::string("DELTA") + op.op + "VEC").matches(both.data()),
                 op.expected(y, x));
-      if (std::isnan(y) || std::isinf(y)) continue;  // no number is written for these
-      const std::string number = std::to_string(y) == "-0.000000" ? "-0" : std::to_string(y);
-      EXPECT_EQ(compiled("VEC" + std::string(op.op) + number).matches(both.data()), expected);
-      if (std::isnan(x) || std::isinf(x)) continue;
-      const std::string left = std::signbit(x) && x == 0 ? "-0" : std::to_string(x);
-      EXPECT_EQ(compiled(left + op.op + "DELTA").matches(both.data()), expected);
+      if (std::isfinite(y)) {  // no number is written for the others
+        EXPECT_EQ(compiled("VEC" + std::string(op.op) + text_of(y)).matches(both.data()), expected);
+      }
+      if (std::isfinite(x)) {
+        EXPECT_EQ(compiled(text_of(x) + op.op + "DELTA").matches(both.data()), expected);
+      }
     }
   }
 }
@@ -445,35 +460,43 @@ TEST(FilterColumns, SortedDistinctColumnsNamed) {
   EXPECT_TRUE(Filter{}.columns().empty());
 }
 
-// "(A>0 and B>0) or (C>0 and D>0) or ..." with the given number of pairs.
+// The column and threshold of comparison i of the formulas below: A..L over and over, each
+// round with a higher threshold, so that every comparison is a distinct one.
+std::pair<int, double> comparison_of(int i) { return {i % 12, 0.1 * (i / 12 + 1)}; }
+
+// "(A>0.1 and B>0.1) or (C>0.1 and D>0.1) or ..." with the given number of pairs.
 std::string any_of_pairs(int pairs) {
   std::string text;
-  for (int p = 0; p < pairs; ++p) {
-    text += p ? " or (" : "(";
-    text += std::string(1, static_cast<char>('A' + 2 * p)) + ">0 and ";
-    text += std::string(1, static_cast<char>('B' + 2 * p)) + ">0)";
+  for (int i = 0; i < 2 * pairs; ++i) {
+    const auto [column, threshold] = comparison_of(i);
+    text += i == 0 ? "(" : i % 2 ? " and " : ") or (";
+    text += std::string(1, static_cast<char>('A' + column)) + ">" + text_of(threshold);
   }
-  return text;
+  return text + ")";
 }
 
 // Above a few distinct comparisons the filter runs a branching program instead of testing every
 // comparison; both must agree with the formula, also under 'not' and with NaN.
 TEST(FilterLogic, ManyComparisonsAgreeWithFormula) {
   std::mt19937 random(7);
-  for (int pairs : {1, 3, 4, 5, 6}) {  // up to 8 comparisons fit the table
+  std::uniform_real_distribution<double> unit(0, 0.4);
+  for (int pairs : {1, 3, 4, 7, 8, 9, 12}) {  // up to 16 comparisons fit the table
     for (bool negated : {false, true}) {
       const std::string text =
-          negated ? "not (" + any_of_pairs(pairs) + ") or (A>0 and L<=0)" : any_of_pairs(pairs);
+          negated ? "not (" + any_of_pairs(pairs) + ") or (A>0.3 and L<=0.2)" : any_of_pairs(pairs);
       SCOPED_TRACE(text);
       const Filter filter = compiled(text);
-      for (int trial = 0; trial < 500; ++trial) {
+      for (int trial = 0; trial < 1000; ++trial) {
         Row row{};
-        const double choices[] = {1.0, 1.0, 0.0, kNaN};
-        for (int i = 0; i < 12; ++i) row[static_cast<std::size_t>(kA + i)] = choices[random() % 4];
-        const auto at = [&](int i) { return row[static_cast<std::size_t>(kA + i)]; };
+        for (int i = 0; i < 12; ++i)
+          row[static_cast<std::size_t>(kA + i)] = random() % 8 ? unit(random) : kNaN;
+        const auto holds = [&](int i) {
+          const auto [column, threshold] = comparison_of(i);
+          return row[static_cast<std::size_t>(kA + column)] > threshold;
+        };
         bool any = false;
-        for (int p = 0; p < pairs; ++p) any = any || (at(2 * p) > 0 && at(2 * p + 1) > 0);
-        const bool expected = negated ? !any || (at(0) > 0 && at(11) <= 0) : any;
+        for (int p = 0; p < pairs; ++p) any = any || (holds(2 * p) && holds(2 * p + 1));
+        const bool expected = negated ? !any || (row[kA] > 0.3 && row[kA + 11] <= 0.2) : any;
         ASSERT_EQ(filter.matches(row.data()), expected) << "trial " << trial;
       }
     }
@@ -514,15 +537,18 @@ TEST(FilterCombine, EdgeCases) {
   const Filter combined = hea::combine_and(many);
   EXPECT_FALSE(combined.matches(row.data()));
   EXPECT_TRUE(combined.matches(row_of({{kVec, 5.5}}).data()));
+  // Twenty filters: more comparisons than the table takes.
   std::vector<Filter> wide;
-  for (int i = 0; i < 10; ++i) wide.push_back(compiled(std::string(1, "ABCDEFGHIJ"[i]) + " < 1"));
-  const Filter all_ten = hea::combine_and(wide);
+  for (int i = 0; i < 20; ++i)
+    wide.push_back(compiled(std::string(1, "ABCDEFGHIJ"[i % 10]) + (i < 10 ? " < 1" : " > -1")));
+  const Filter all_twenty = hea::combine_and(wide);
+  EXPECT_EQ(all_twenty.columns().size(), 10u);
   Row zeros{};
-  EXPECT_TRUE(all_ten.matches(zeros.data()));
-  for (int i = 0; i < 10; ++i) {
+  EXPECT_TRUE(all_twenty.matches(zeros.data()));
+  for (int i = 0; i < 20; ++i) {
     Row one = zeros;
-    one[static_cast<std::size_t>(kA + i)] = 1;
-    EXPECT_FALSE(all_ten.matches(one.data())) << i;
+    one[static_cast<std::size_t>(kA + i % 10)] = i < 10 ? 1 : -1;
+    EXPECT_FALSE(all_twenty.matches(one.data())) << i;
   }
 }
 
