@@ -476,14 +476,18 @@ std::string any_of_pairs(int pairs) {
 }
 
 // Above a few distinct comparisons the filter runs a branching program instead of testing every
-// comparison; both must agree with the formula, also under 'not' and with NaN.
+// comparison; both must agree with the formula, also under 'not', with NaN, and with
+// comparisons of two columns among those of a column and a number.
 TEST(FilterLogic, ManyComparisonsAgreeWithFormula) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> unit(0, 0.4);
+  enum Variant { plain, negated, with_two_columns };
   for (int pairs : {1, 3, 4, 7, 8, 9, 12}) {  // up to 16 comparisons fit the table
-    for (bool negated : {false, true}) {
+    for (Variant variant : {plain, negated, with_two_columns}) {
       const std::string text =
-          negated ? "not (" + any_of_pairs(pairs) + ") or (A>0.3 and L<=0.2)" : any_of_pairs(pairs);
+          variant == negated            ? "not (" + any_of_pairs(pairs) + ") or (A>0.3 and L<=0.2)"
+          : variant == with_two_columns ? any_of_pairs(pairs) + " or B <= C and D != E"
+                                        : any_of_pairs(pairs);
       SCOPED_TRACE(text);
       const Filter filter = compiled(text);
       for (int trial = 0; trial < 1000; ++trial) {
@@ -496,7 +500,11 @@ TEST(FilterLogic, ManyComparisonsAgreeWithFormula) {
         };
         bool any = false;
         for (int p = 0; p < pairs; ++p) any = any || (holds(2 * p) && holds(2 * p + 1));
-        const bool expected = negated ? !any || (row[kA] > 0.3 && row[kA + 11] <= 0.2) : any;
+        const double* letters = row.data() + kA;
+        const bool expected =
+            variant == negated            ? !any || (letters[0] > 0.3 && letters[11] <= 0.2)
+            : variant == with_two_columns ? any || (letters[1] <= letters[2] && letters[3] != letters[4])
+                                          : any;
         ASSERT_EQ(filter.matches(row.data()), expected) << "trial " << trial;
       }
     }
