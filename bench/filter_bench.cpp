@@ -45,8 +45,8 @@ constexpr int kComparisons[] = {1, 2, 4, 12, 16};
 std::vector<double> random_rows(std::size_t rows) {
   std::vector<double> values;
   std::mt19937_64 random(2024);
-  std::uniform_real_distribution<double> vec(4, 10), delta(0, 13), entalpia(-30, 10),
-      omega(0, 2.2), unit(0, 1);
+  std::uniform_real_distribution<double> vec(4, 10), delta(0, 13), entalpia(-30, 10), omega(0, 2.2),
+      unit(0, 1);
   values.resize(rows * kWidth);
   for (std::size_t r = 0; r < rows; ++r) {
     double* row = &values[r * kWidth];

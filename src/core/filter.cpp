@@ -18,8 +18,8 @@ namespace hea {
 
 namespace {
 
-// Bits of Atom::accept, by the three-way outcome of an IEEE comparison x ? y, whose index is
-// (x < y) | (y < x) << 1 | (x == y) << 2.
+// Bits of an operator's accept set (Filter::Pair::accept), by the three-way outcome of an IEEE
+// comparison x ? y, whose index is (x < y) | (y < x) << 1 | (x == y) << 2.
 constexpr std::uint32_t kUnordered = 1u << 0;
 constexpr std::uint32_t kLess = 1u << 1;
 constexpr std::uint32_t kGreater = 1u << 2;
@@ -35,9 +35,9 @@ constexpr std::size_t kTableAtoms = 16;
 
 // Of the 64 combinations of atom outcomes numbered 64 word + 0..63, those where atom holds.
 std::uint64_t combinations_where(std::size_t atom, std::size_t word) {
-  constexpr std::array<std::uint64_t, 6> kLowAtoms = {
-      0xAAAAAAAAAAAAAAAA, 0xCCCCCCCCCCCCCCCC, 0xF0F0F0F0F0F0F0F0,
-      0xFF00FF00FF00FF00, 0xFFFF0000FFFF0000, 0xFFFFFFFF00000000};
+  constexpr std::array<std::uint64_t, 6> kLowAtoms = {0xAAAAAAAAAAAAAAAA, 0xCCCCCCCCCCCCCCCC,
+                                                      0xF0F0F0F0F0F0F0F0, 0xFF00FF00FF00FF00,
+                                                      0xFFFF0000FFFF0000, 0xFFFFFFFF00000000};
   if (atom < 6) return kLowAtoms[atom];
   return (word >> (atom - 6) & 1) != 0 ? ~std::uint64_t{0} : 0;
 }
@@ -58,8 +58,8 @@ struct Token {
   TokenKind kind = TokenKind::end;
   std::size_t begin = 0;
   std::size_t end = 0;
-  double number = 0.0;          // of a number
-  std::uint32_t accept = 0;     // of a comparison operator
+  double number = 0.0;                            // of a number
+  std::uint32_t accept = 0;                       // of a comparison operator
   FilterErrorCode fault = FilterErrorCode::none;  // of a bad token
 };
 
@@ -105,7 +105,7 @@ Token Lexer::next() {
   const char c = text_[begin];
   const bool signed_number = (c == '+' || c == '-') && begin + 1 < text_.size() &&
                              (is_digit(text_[begin + 1]) || text_[begin + 1] == '.');
-  Token token = is_name_start(c)                          ? word(begin)
+  Token token = is_name_start(c)                           ? word(begin)
                 : is_digit(c) || c == '.' || signed_number ? number(begin)
                                                            : symbol(begin);
   pos_ = token.end;
@@ -172,11 +172,16 @@ Token Lexer::symbol(std::size_t begin) {
     return token;
   };
   switch (c) {
-    case '(': return {TokenKind::open, begin, begin + 1};
-    case ')': return {TokenKind::close, begin, begin + 1};
-    case '<': return comparison(then_equals ? kLess | kEqual : kLess, 1 + then_equals);
-    case '>': return comparison(then_equals ? kGreater | kEqual : kGreater, 1 + then_equals);
-    case '=': return comparison(kEqual, 1 + then_equals);
+    case '(':
+      return {TokenKind::open, begin, begin + 1};
+    case ')':
+      return {TokenKind::close, begin, begin + 1};
+    case '<':
+      return comparison(then_equals ? kLess | kEqual : kLess, 1 + then_equals);
+    case '>':
+      return comparison(then_equals ? kGreater | kEqual : kGreater, 1 + then_equals);
+    case '=':
+      return comparison(kEqual, 1 + then_equals);
     case '!':
       if (then_equals) return comparison(kUnordered | kLess | kGreater, 2);
       return {TokenKind::kw_not, begin, begin + 1};
@@ -186,14 +191,16 @@ Token Lexer::symbol(std::size_t begin) {
     case '|':
       if (at(begin + 1, '|')) return {TokenKind::kw_or, begin, begin + 2};
       break;
-    default: break;
+    default:
+      break;
   }
-  // A character of several UTF-8 bytes is shown whole.
+  // A character of several UTF-8 bytes is shown whole: its lead byte and what continues it.
+  const auto is_continuation = [&](std::size_t i) {
+    return i < text_.size() && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80;
+  };
   std::size_t end = begin + 1;
-  while (end < text_.size() && end < begin + 4 &&
-         (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
-    ++end;
-  if (static_cast<unsigned char>(c) < 0xC0) end = begin + 1;
+  if (static_cast<unsigned char>(c) >= 0xC0)
+    while (end < begin + 4 && is_continuation(end)) ++end;
   return bad(begin, end, FilterErrorCode::unexpected_character);
 }
 
@@ -274,11 +281,16 @@ FilterBuilder::Lowered FilterBuilder::comparison(const Operand& x, std::uint32_t
     return intern(Filter::Bound{-std::nextafter(c, -kInf), kSign, column});
   };
   switch (accept) {
-    case kLess: return {{intern(Filter::Bound{c, 0, column}), 0}, 1, false};
-    case kGreater: return {{intern(Filter::Bound{-c, kSign, column}), 0}, 1, false};
-    case kLess | kEqual: return {{at_most(), 0}, 1, false};
-    case kGreater | kEqual: return {{at_least(), 0}, 1, false};
-    default: return {{at_most(), at_least()}, 2, accept != kEqual};  // == and !=
+    case kLess:
+      return {{intern(Filter::Bound{c, 0, column}), 0}, 1, false};
+    case kGreater:
+      return {{intern(Filter::Bound{-c, kSign, column}), 0}, 1, false};
+    case kLess | kEqual:
+      return {{at_most(), 0}, 1, false};
+    case kGreater | kEqual:
+      return {{at_least(), 0}, 1, false};
+    default:
+      return {{at_most(), at_least()}, 2, accept != kEqual};  // == and !=
   }
 }
 
@@ -331,7 +343,8 @@ Filter FilterBuilder::finish(std::int32_t entry) && {
   filter.steps_ = std::move(steps_);
   filter.entry_ = entry;
   for (const Filter::Bound& b : filter.bounds_) filter.columns_.push_back(b.column);
-  for (const Filter::Pair& p : filter.pairs_) filter.columns_.insert(filter.columns_.end(), {p.lhs, p.rhs});
+  for (const Filter::Pair& p : filter.pairs_)
+    filter.columns_.insert(filter.columns_.end(), {p.lhs, p.rhs});
   std::sort(filter.columns_.begin(), filter.columns_.end());
   filter.columns_.erase(std::unique(filter.columns_.begin(), filter.columns_.end()),
                         filter.columns_.end());
@@ -385,6 +398,7 @@ class Parser {
  private:
   std::int32_t parse_or();
   std::int32_t parse_and();
+  std::int32_t parse_list(TokenKind separator, Node::Kind kind, std::int32_t (Parser::*item)());
   std::int32_t parse_unary();
   std::int32_t parse_comparison();
   bool parse_operand(Operand& operand, FilterErrorCode expected);
@@ -414,31 +428,27 @@ std::int32_t Parser::parse() {
 }
 
 std::int32_t Parser::parse_or() {
-  std::int32_t first = parse_and();
-  if (first == kFailed || ahead_.kind != TokenKind::kw_or) return first;
-  const std::int32_t any = add({Node::Kind::any});
-  adopt(any, first);
-  while (ahead_.kind == TokenKind::kw_or) {
-    advance();
-    const std::int32_t next = parse_and();
-    if (next == kFailed) return kFailed;
-    adopt(any, next);
-  }
-  return any;
+  return parse_list(TokenKind::kw_or, Node::Kind::any, &Parser::parse_and);
 }
 
 std::int32_t Parser::parse_and() {
-  std::int32_t first = parse_unary();
-  if (first == kFailed || ahead_.kind != TokenKind::kw_and) return first;
-  const std::int32_t all = add({Node::Kind::all});
-  adopt(all, first);
-  while (ahead_.kind == TokenKind::kw_and) {
+  return parse_list(TokenKind::kw_and, Node::Kind::all, &Parser::parse_unary);
+}
+
+// item (separator item)*: a node of the given kind when there are several.
+std::int32_t Parser::parse_list(TokenKind separator, Node::Kind kind,
+                                std::int32_t (Parser::*item)()) {
+  const std::int32_t first = (this->*item)();
+  if (first == kFailed || ahead_.kind != separator) return first;
+  const std::int32_t list = add({kind});
+  adopt(list, first);
+  while (ahead_.kind == separator) {
     advance();
-    const std::int32_t next = parse_unary();
+    const std::int32_t next = (this->*item)();
     if (next == kFailed) return kFailed;
-    adopt(all, next);
+    adopt(list, next);
   }
-  return all;
+  return list;
 }
 
 std::int32_t Parser::parse_unary() {
@@ -465,7 +475,8 @@ std::int32_t Parser::parse_comparison() {
   const std::size_t begin = ahead_.begin;
   Operand left;
   if (!parse_operand(left, FilterErrorCode::expected_condition)) return kFailed;
-  if (ahead_.kind != TokenKind::comparison) return fail_at_ahead(FilterErrorCode::expected_operator);
+  if (ahead_.kind != TokenKind::comparison)
+    return fail_at_ahead(FilterErrorCode::expected_operator);
   bool any_column = left.is_column;
   std::int32_t first = kFailed, all = kFailed;
   std::size_t end = begin;
@@ -568,15 +579,20 @@ std::int32_t Parser::fail_at_ahead(FilterErrorCode expected) {
 std::int32_t Parser::emit(std::int32_t node, std::int32_t on_true, std::int32_t on_false) {
   const Node& n = nodes_[static_cast<std::size_t>(node)];
   switch (n.kind) {
-    case Node::Kind::atom: return builder_.step(n.value, on_false, on_true);
-    case Node::Kind::constant: return n.value != 0 ? on_true : on_false;
-    case Node::Kind::negation: return emit(n.last_child, on_false, on_true);
+    case Node::Kind::atom:
+      return builder_.step(n.value, on_false, on_true);
+    case Node::Kind::constant:
+      return n.value != 0 ? on_true : on_false;
+    case Node::Kind::negation:
+      return emit(n.last_child, on_false, on_true);
     case Node::Kind::all:
-    case Node::Kind::any: break;
+    case Node::Kind::any:
+      break;
   }
   const bool all = n.kind == Node::Kind::all;
   std::int32_t at = all ? on_true : on_false;
-  for (std::int32_t c = n.last_child; c >= 0; c = nodes_[static_cast<std::size_t>(c)].previous_sibling)
+  for (std::int32_t c = n.last_child; c >= 0;
+       c = nodes_[static_cast<std::size_t>(c)].previous_sibling)
     at = all ? emit(c, at, on_false) : emit(c, on_true, at);
   return at;
 }
@@ -657,32 +673,45 @@ std::string quoted(std::string_view token) {
 }
 
 std::string found(const FilterError& error) {
-  return ", found " + (error.token.empty() ? std::string("end of expression") : quoted(error.token));
+  return ", found " +
+         (error.token.empty() ? std::string("end of expression") : quoted(error.token));
 }
 
 std::string what_went_wrong(const FilterError& e) {
   using Code = FilterErrorCode;
   switch (e.code) {
-    case Code::none: return "no error";
+    case Code::none:
+      return "no error";
     case Code::too_long:
       return "expression longer than " + std::to_string(kMaxFilterLength) + " bytes";
     case Code::too_deep:
       return "more than " + std::to_string(kMaxFilterNesting) + " nested '(' and 'not'";
-    case Code::empty: return "empty expression";
-    case Code::unexpected_character: return "unexpected character " + quoted(e.token);
-    case Code::malformed_number: return "malformed number " + quoted(e.token);
-    case Code::number_out_of_range: return "number out of the range of a double " + quoted(e.token);
-    case Code::unknown_column: return "unknown column " + quoted(e.token);
+    case Code::empty:
+      return "empty expression";
+    case Code::unexpected_character:
+      return "unexpected character " + quoted(e.token);
+    case Code::malformed_number:
+      return "malformed number " + quoted(e.token);
+    case Code::number_out_of_range:
+      return "number out of the range of a double " + quoted(e.token);
+    case Code::unknown_column:
+      return "unknown column " + quoted(e.token);
     case Code::expected_condition:
       return "expected a number, a column name, '(' or 'not'" + found(e);
-    case Code::expected_operand: return "expected a number or a column name" + found(e);
+    case Code::expected_operand:
+      return "expected a number or a column name" + found(e);
     case Code::expected_operator:
       return "expected a comparison operator (<, <=, >, >=, ==, !=)" + found(e);
-    case Code::expected_closing: return "expected ')'" + found(e);
-    case Code::expected_end: return "expected 'and', 'or' or the end of the expression" + found(e);
-    case Code::numbers_only: return "comparison of numbers only, without a column: " + quoted(e.token);
-    case Code::out_of_memory: return "out of memory";
-    case Code::resolver_failed: return "the column lookup failed for " + quoted(e.token);
+    case Code::expected_closing:
+      return "expected ')'" + found(e);
+    case Code::expected_end:
+      return "expected 'and', 'or' or the end of the expression" + found(e);
+    case Code::numbers_only:
+      return "comparison of numbers only, without a column: " + quoted(e.token);
+    case Code::out_of_memory:
+      return "out of memory";
+    case Code::resolver_failed:
+      return "the column lookup failed for " + quoted(e.token);
   }
   return "unknown error";
 }

@@ -77,11 +77,11 @@ TEST(FilterCompare, EveryOperatorAgreesWithIeeeComparison) {
   constexpr double kTiny = std::numeric_limits<double>::denorm_min();
   const double above = std::nextafter(1.5, 2.0), below = std::nextafter(1.5, 1.0);
   const std::pair<double, double> pairs[] = {
-      {1, 2},         {2, 1},          {1.5, 1.5},     {above, 1.5},  {1.5, above},
-      {below, 1.5},   {1.5, below},    {-0.0, 0.0},    {0.0, -0.0},   {kTiny, 0.0},
-      {-kTiny, -0.0}, {0.0, kTiny},    {-0.0, -kTiny}, {kMax, kMax},  {-kMax, -kMax},
-      {kInf, kMax},   {-kInf, -kMax},  {kMax, kInf},   {-kInf, 7},    {kInf, kInf},
-      {kNaN, 1},      {1, kNaN},       {kNaN, kNaN},   {-kInf, kInf}, {-kNaN, 0.0},
+      {1, 2},         {2, 1},         {1.5, 1.5},     {above, 1.5},  {1.5, above},
+      {below, 1.5},   {1.5, below},   {-0.0, 0.0},    {0.0, -0.0},   {kTiny, 0.0},
+      {-kTiny, -0.0}, {0.0, kTiny},   {-0.0, -kTiny}, {kMax, kMax},  {-kMax, -kMax},
+      {kInf, kMax},   {-kInf, -kMax}, {kMax, kInf},   {-kInf, 7},    {kInf, kInf},
+      {kNaN, 1},      {1, kNaN},      {kNaN, kNaN},   {-kInf, kInf}, {-kNaN, 0.0},
   };
   for (const auto& op : ops) {
     for (const auto& [x, y] : pairs) {
@@ -110,9 +110,8 @@ TEST(FilterCompare, NotOfNaNComparisonHolds) {
     bool on_nan;
     bool on_eight;
   } cases[] = {
-      {"VEC >= 8", false, true},      {"not VEC >= 8", true, false},
-      {"VEC < 8", false, false},      {"not VEC < 8", true, true},
-      {"VEC == VEC", false, true},    {"VEC != VEC", true, false},
+      {"VEC >= 8", false, true},         {"not VEC >= 8", true, false}, {"VEC < 8", false, false},
+      {"not VEC < 8", true, true},       {"VEC == VEC", false, true},   {"VEC != VEC", true, false},
       {"not not VEC >= 8", false, true},
   };
   for (const auto& c : cases) {
@@ -135,7 +134,8 @@ void expect_logic(const std::vector<LogicCase>& cases) {
     const Filter filter = compiled(c.text);
     for (int bits = 0; bits < 8; ++bits) {
       const bool a = bits & 1, b = bits & 2, c3 = bits & 4;
-      const Row row = row_of({{kA, a ? 1.0 : 0.0}, {kA + 1, b ? 1.0 : 0.0}, {kA + 2, c3 ? 1.0 : 0.0}});
+      const Row row =
+          row_of({{kA, a ? 1.0 : 0.0}, {kA + 1, b ? 1.0 : 0.0}, {kA + 2, c3 ? 1.0 : 0.0}});
       EXPECT_EQ(filter.matches(row.data()), c.expected(a, b, c3)) << "A B C = " << a << b << c3;
     }
   }
@@ -197,7 +197,7 @@ TEST(FilterChain, ChainsMeanTheAndOfTheirPairs) {
       {"1 < VEC < DELTA", 2, 3, true},
       {"1 < VEC < DELTA", 2, 2, false},
       {"1 < VEC < DELTA", 1, 3, false},
-      {"VEC < DELTA < 5 < 6", 1, 2, true},  // 5 < 6 folds to true
+      {"VEC < DELTA < 5 < 6", 1, 2, true},   // 5 < 6 folds to true
       {"VEC < DELTA < 6 < 5", 1, 2, false},  // 6 < 5 folds to false
       {"VEC == DELTA == 4", 4, 4, true},
       {"VEC == DELTA == 4", 3, 3, false},
@@ -218,11 +218,32 @@ TEST(FilterChain, ChainsMeanTheAndOfTheirPairs) {
 // and its neighbours on either side do not.
 TEST(FilterNumbers, ConvertedAsStrtod) {
   const char* numbers[] = {
-      "1", "-11.6", "+2.5", "1e-3", "1E3", "1e+2", ".5", "-.5", "+.5", "5.", "-5.e1", "0",
-      "-0", "000123", "0.1000000000000000055511151231257827", "3.2", "6.87", "4.9e-324",
-      "2.2250738585072011e-308", "1.7976931348623157e308", "123456789012345678901234567890",
-      "0.30000000000000004", "1.00000000000000011102230246251565404236316680908203125",
-      "1e-320", "0e99999", "9007199254740993",
+      "1",
+      "-11.6",
+      "+2.5",
+      "1e-3",
+      "1E3",
+      "1e+2",
+      ".5",
+      "-.5",
+      "+.5",
+      "5.",
+      "-5.e1",
+      "0",
+      "-0",
+      "000123",
+      "0.1000000000000000055511151231257827",
+      "3.2",
+      "6.87",
+      "4.9e-324",
+      "2.2250738585072011e-308",
+      "1.7976931348623157e308",
+      "123456789012345678901234567890",
+      "0.30000000000000004",
+      "1.00000000000000011102230246251565404236316680908203125",
+      "1e-320",
+      "0e99999",
+      "9007199254740993",
   };
   for (const char* number : numbers) {
     SCOPED_TRACE(number);
@@ -426,11 +447,8 @@ TEST(FilterLimits, LongestFlatExpressionsCompile) {
     std::string_view tail;
     bool at_zero;
   } cases[] = {
-      {"VEC>0 or ", "VEC>=0", true},
-      {"VEC>0 or ", "VEC>0", false},
-      {"VEC<1 && ", "VEC>0", false},
-      {"VEC<=1>=", "VEC", true},
-      {"VEC<=1<=", "VEC", false},
+      {"VEC>0 or ", "VEC>=0", true}, {"VEC>0 or ", "VEC>0", false}, {"VEC<1 && ", "VEC>0", false},
+      {"VEC<=1>=", "VEC", true},     {"VEC<=1<=", "VEC", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.piece));
@@ -501,10 +519,10 @@ TEST(FilterLogic, ManyComparisonsAgreeWithFormula) {
         bool any = false;
         for (int p = 0; p < pairs; ++p) any = any || (holds(2 * p) && holds(2 * p + 1));
         const double* letters = row.data() + kA;
-        const bool expected =
-            variant == negated            ? !any || (letters[0] > 0.3 && letters[11] <= 0.2)
-            : variant == with_two_columns ? any || (letters[1] <= letters[2] && letters[3] != letters[4])
-                                          : any;
+        const bool expected = variant == negated ? !any || (letters[0] > 0.3 && letters[11] <= 0.2)
+                              : variant == with_two_columns
+                                  ? any || (letters[1] <= letters[2] && letters[3] != letters[4])
+                                  : any;
         ASSERT_EQ(filter.matches(row.data()), expected) << "trial " << trial;
       }
     }
@@ -520,7 +538,7 @@ TEST(FilterCombine, EveryFilterMustPass) {
     double omega, delta, entalpia;
     bool expected;
   } cases[] = {
-      {1.2, 5, 0, true},   {1.0, 5, 0, false},  {1.2, 7, 0, false},
+      {1.2, 5, 0, true},    {1.0, 5, 0, false},  {1.2, 7, 0, false},
       {1.2, 5, -12, false}, {kNaN, 5, 0, false}, {1.1, 6.6, 3.2, true},
   };
   for (const auto& c : cases) {

@@ -74,7 +74,8 @@ class Reference {
     return false;
   }
   void skip_space() {
-    while (pos_ < text_.size() && std::string_view(" \t\n\r\v\f").find(text_[pos_]) != std::string_view::npos)
+    while (pos_ < text_.size() &&
+           std::string_view(" \t\n\r\v\f").find(text_[pos_]) != std::string_view::npos)
       ++pos_;
   }
   static bool letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -99,8 +100,8 @@ class Reference {
       if (lower_equals(w, "not")) return {Kind::kw_not, n};
       return {Kind::name, n};
     }
-    const bool sign = (rest[0] == '+' || rest[0] == '-') && rest.size() > 1 &&
-                      (digit(rest[1]) || rest[1] == '.');
+    const bool sign =
+        (rest[0] == '+' || rest[0] == '-') && rest.size() > 1 && (digit(rest[1]) || rest[1] == '.');
     if (digit(rest[0]) || rest[0] == '.' || sign) return {Kind::number, number_length(rest)};
     for (std::string_view two : {"<=", ">=", "==", "!="})
       if (rest.starts_with(two)) return {Kind::op, 2};
@@ -116,9 +117,9 @@ class Reference {
   // The word a number occupies: a sign, then letters, digits, '_', '.' and signs after an e.
   static std::size_t number_length(std::string_view rest) {
     std::size_t n = 1;
-    while (n < rest.size() && (letter(rest[n]) || digit(rest[n]) || rest[n] == '.' ||
-                               ((rest[n] == '+' || rest[n] == '-') &&
-                                (rest[n - 1] == 'e' || rest[n - 1] == 'E'))))
+    while (n < rest.size() &&
+           (letter(rest[n]) || digit(rest[n]) || rest[n] == '.' ||
+            ((rest[n] == '+' || rest[n] == '-') && (rest[n - 1] == 'e' || rest[n - 1] == 'E'))))
       ++n;
     return n;
   }
@@ -227,8 +228,9 @@ class Reference {
 // equality and both sides of every bound are met.
 std::vector<double> value_pool(std::string_view text) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  std::vector<double> pool = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, 0.0, -0.0,
-                              1.0, -1.0, std::numeric_limits<double>::denorm_min()};
+  std::vector<double> pool = {
+      std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, 0.0, -0.0, 1.0, -1.0,
+      std::numeric_limits<double>::denorm_min()};
   const std::string copy(text);
   for (std::size_t i = 0; i < copy.size() && pool.size() < 64; ++i) {
     if (!(copy[i] >= '0' && copy[i] <= '9') && copy[i] != '.') continue;
