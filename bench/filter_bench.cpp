@@ -121,4 +121,20 @@ void BM_compile(benchmark::State& state) {
 }
 BENCHMARK(BM_compile);
 
+// The slowest text to compile: the longest one, of 16 distinct comparisons said again and
+// again, so that the verdict table (2^16 combinations) is worked out over thousands of steps.
+void BM_compile_longest(benchmark::State& state) {
+  std::string text = "A<0";
+  for (int i = 1; text.size() + 10 <= hea::kMaxFilterLength; ++i)
+    text += (i % 3 ? " or " : " and ") + std::string(1, static_cast<char>('A' + i % 8)) + "<" +
+            std::to_string(i / 8 % 2);
+  for (auto _ : state) {
+    const hea::FilterCompilation compiled = hea::compile_filter(text, resolve);
+    if (!compiled.ok()) state.SkipWithError(hea::describe(compiled.error).c_str());
+    benchmark::DoNotOptimize(compiled);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_compile_longest)->Unit(benchmark::kMillisecond);
+
 }  // namespace
