@@ -10,11 +10,31 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Every allocation of the test program is counted, so that a test can see that none happens.
+// (GCC takes the free() of what this operator new returns for a mismatch.)
+std::size_t allocations = 0;
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -526,6 +546,23 @@ TEST(FilterLogic, ManyComparisonsAgreeWithFormula) {
         ASSERT_EQ(filter.matches(row.data()), expected) << "trial " << trial;
       }
     }
+  }
+}
+
+// Both ways of testing a row, the verdict table and the branching program, allocate nothing.
+TEST(FilterLimits, MatchesAllocatesNothing) {
+  for (int pairs : {2, 12}) {
+    SCOPED_TRACE(pairs);
+    const Filter filter = compiled("not (" + any_of_pairs(pairs) + ") or A < B");
+    Row row{};
+    const std::size_t before = allocations;
+    std::size_t passed = 0;
+    for (int i = 0; i < 1000; ++i) {
+      row[static_cast<std::size_t>(kA + i % 12)] = (i % 7) * 0.1;
+      passed += filter.matches(row.data());
+    }
+    EXPECT_EQ(allocations, before);
+    EXPECT_GT(passed, 0u);
   }
 }
 
