@@ -99,7 +99,8 @@ class Filter {
 
   // A column against a number, as one strict IEEE comparison: holds when the column's value,
   // with its sign flipped by sign, is below limit. x <= c is x < nextUp(c), x > c is -x < -c,
-  // x >= c is -x < -nextDown(c): exact for every x, NaN included, since c is finite.
+  // x >= c is -x < -nextDown(c): exact for every x, NaN included, since c is finite (and
+  // subnormals are not flushed to zero, as they never are without -ffast-math).
   struct Bound {
     double limit;
     std::uint64_t sign;  // 0, or the sign bit of a double
