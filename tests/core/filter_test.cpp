@@ -19,7 +19,9 @@
 
 // Every allocation of the test program is counted, so that a test can see that none happens.
 // (GCC takes the free() of what this operator new returns for a mismatch.)
+namespace {
 std::size_t allocations = 0;
+}  // namespace
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -70,7 +72,7 @@ Row row_of(std::initializer_list<std::pair<int, double>> values) {
   return row;
 }
 
-// The shortest text that reads back as x ("-0" for negative zero).
+// A text that reads back as exactly x ("-0" for negative zero).
 std::string text_of(double x) {
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", x);
