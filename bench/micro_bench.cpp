@@ -10,6 +10,7 @@
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
 #include "hea/formula.h"
+#include "hea/literature_columns.h"
 #include "hea/messages.h"
 #include "hea/output_format.h"
 #include "hea/parameters.h"
@@ -187,6 +188,35 @@ void BM_line_to_row(benchmark::State& state) {
   finish(state, kLineCount, out.size());
 }
 BENCHMARK(BM_line_to_row);
+
+// The same with further columns: what they cost per alloy on top of the default table. The
+// argument picks the columns: 0 the weighted set (DELTA_W ... GAMMA), 1 S_E and PHI, 2 every
+// column of the registry.
+void BM_line_to_row_further_columns(benchmark::State& state) {
+  static constexpr std::string_view kLists[] = {"WZOR,DELTA_W,CHI_W,CHI_REL,LAMBDA,GAMMA",
+                                                "WZOR,S_E,PHI", "all"};
+  std::string unknown;
+  const std::vector<int> columns = *parse_column_list(kLists[state.range(0)], unknown);
+  state.SetLabel(std::string(kLists[state.range(0)]));
+  Evaluator evaluator(data(), RadiusSet::guo_liu_2011);
+  const TableWriter writer(OutputFormat::tsv, columns);
+  const LiteratureNeeds needs = literature_needs(columns);
+  LiteratureWork work;
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    for (std::string_view line : kLines) {
+      const LineFields fields = split_line(line);
+      const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
+      Row row = make_row(fields, alloy.parameters);
+      fill_literature_columns(needs, alloy, data(), 1.0, work, row);
+      writer.append_row(out, row);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  finish(state, kLineCount, out.size());
+}
+BENCHMARK(BM_line_to_row_further_columns)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace hea
