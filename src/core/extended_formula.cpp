@@ -1,0 +1,482 @@
+// Extended alloy formulas: the scan of both forms, the group readings, merges, fractions and text.
+#include "hea/extended_formula.h"
+
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <system_error>
+
+namespace hea {
+
+namespace {
+
+using Occurrence = ExtendedFormulaReader::Occurrence;
+using Group = ExtendedFormulaReader::Group;
+using Error = std::optional<ExtendedFormulaError>;
+
+// A slot holds generation << kGenerationShift | noted-as-merged << 10 | component index.
+constexpr unsigned kIndexBits = 10;  // room for kMaxFormulaComponents
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr std::uint32_t kMergedBit = 1u << kIndexBits;
+constexpr unsigned kGenerationShift = kIndexBits + 1;
+constexpr std::uint32_t kLastGeneration = (1u << (32 - kGenerationShift)) - 1;
+constexpr std::size_t kSymbolSlots = 26 * 27 * 27;
+static_assert(kMaxFormulaComponents <= kIndexMask + 1);
+
+constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool is_small(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool starts_number(char c) { return is_digit(c) || c == '.'; }
+
+// The text being read, the reader's memory and the result, for the steps below.
+struct Scan {
+  std::string_view text;
+  const ExtendedFormulaOptions& options;
+  ExtendedFormula& out;
+  std::vector<Occurrence>& occurrences;
+  std::vector<Group>& groups;
+  std::vector<std::uint32_t>& slots;
+  std::uint32_t generation;
+  std::size_t pos = 0;
+
+  bool at_end() const { return pos == text.size(); }
+  char peek() const { return text[pos]; }
+  ExtendedFormulaError fail(FormulaErrorCode code, std::size_t at, std::size_t length) const {
+    return {code, at, text.substr(at, length)};
+  }
+};
+
+std::size_t slot_of(std::string_view symbol) {
+  std::size_t slot = static_cast<std::size_t>(symbol[0] - 'A') * 729;
+  if (symbol.size() > 1) slot += static_cast<std::size_t>(symbol[1] - 'a' + 1) * 27;
+  if (symbol.size() > 2) slot += static_cast<std::size_t>(symbol[2] - 'a' + 1);
+  return slot;
+}
+
+ElementSymbol symbol_of(std::string_view text) {
+  ElementSymbol symbol;
+  for (std::size_t k = 0; k < text.size(); ++k) symbol.letters[k] = text[k];
+  symbol.length = static_cast<std::uint8_t>(text.size());
+  return symbol;
+}
+
+// The component of a symbol, new or seen before in this formula (then noted once as merged).
+Error add_component(Scan& s, std::string_view symbol, std::size_t at, std::uint32_t& index) {
+  std::uint32_t& slot = s.slots[slot_of(symbol)];
+  if (slot >> kGenerationShift == s.generation) {
+    index = slot & kIndexMask;
+    if ((slot & kMergedBit) == 0) {
+      slot |= kMergedBit;
+      s.out.notes.push_back({FormulaNoteCode::merged, symbol_of(symbol), at});
+    }
+    return std::nullopt;
+  }
+  if (s.out.components.size() == kMaxFormulaComponents)
+    return s.fail(FormulaErrorCode::too_many_components, at, symbol.size());
+  index = static_cast<std::uint32_t>(s.out.components.size());
+  slot = s.generation << kGenerationShift | index;
+  s.out.components.push_back({symbol_of(symbol), at, 0.0, 0.0});
+  return std::nullopt;
+}
+
+// An element symbol at s.pos, added as an occurrence of amount 1.
+Error read_symbol(Scan& s) {
+  const std::size_t begin = s.pos;
+  ++s.pos;
+  while (!s.at_end() && is_small(s.peek())) ++s.pos;
+  const std::size_t length = s.pos - begin;
+  if (length > 3) return s.fail(FormulaErrorCode::symbol_too_long, begin, length);
+  std::uint32_t index = 0;
+  if (Error error = add_component(s, s.text.substr(begin, length), begin, index)) return error;
+  s.occurrences.push_back({index, 1.0});
+  return std::nullopt;
+}
+
+// digits [. digits] | . digits, all of the run of digits and points.
+bool well_formed_amount(std::string_view run) {
+  const std::size_t point = run.find('.');
+  if (point == std::string_view::npos) return true;  // digits only: a run is never empty
+  return point + 1 < run.size() && run.find('.', point + 1) == std::string_view::npos;
+}
+
+// The amount at s.pos: the whole run of digits and points, correctly rounded. A nonzero amount
+// that would underflow to zero is out of range like one that overflows.
+Error read_amount(Scan& s, double& value) {
+  const std::size_t begin = s.pos;
+  while (!s.at_end() && starts_number(s.peek())) ++s.pos;
+  const std::string_view run = s.text.substr(begin, s.pos - begin);
+  if (!well_formed_amount(run)) return s.fail(FormulaErrorCode::bad_number, begin, run.size());
+  const auto result =
+      std::from_chars(run.data(), run.data() + run.size(), value, std::chars_format::fixed);
+  if (result.ec == std::errc::result_out_of_range)
+    return s.fail(FormulaErrorCode::number_out_of_range, begin, run.size());
+  // Never for a run that passed the check above; should a library refuse one, no value is
+  // better than a wrong one.
+  if (result.ec != std::errc{} || result.ptr != run.data() + run.size())
+    return s.fail(FormulaErrorCode::bad_number, begin, run.size());
+  return std::nullopt;
+}
+
+// a * b, or false when it leaves the range of a double (a zero from nonzero factors included).
+bool scaled(double a, double b, double& product) {
+  product = a * b;
+  return std::isfinite(product) && (product != 0.0 || a == 0.0 || b == 0.0);
+}
+
+// (a * total) / inner for every occurrence of the group; false when a result leaves the range.
+bool spread_total(std::vector<Occurrence>& occurrences, std::size_t first, double total,
+                  double inner) {
+  for (std::size_t k = first; k < occurrences.size(); ++k) {
+    double& a = occurrences[k].amount;
+    double product = 0.0;
+    if (!scaled(a, total, product)) return false;
+    const double share = product / inner;
+    if (share == 0.0 && product != 0.0) return false;
+    a = share;
+  }
+  return true;
+}
+
+// The number after the group just closed, which starts at occurrence first and was opened at
+// open; the number's text is at [begin, s.pos).
+Error apply_group_number(Scan& s, std::size_t first, std::size_t open, std::size_t begin,
+                         double number) {
+  const auto overflow = s.fail(FormulaErrorCode::amount_overflow, begin, s.pos - begin);
+  if (s.options.groups == GroupReading::multiplier) {
+    for (std::size_t k = first; k < s.occurrences.size(); ++k) {
+      double& a = s.occurrences[k].amount;
+      if (!scaled(a, number, a)) return overflow;
+    }
+    return std::nullopt;
+  }
+  double inner = 0.0;
+  for (std::size_t k = first; k < s.occurrences.size(); ++k) inner += s.occurrences[k].amount;
+  if (!std::isfinite(inner)) return overflow;
+  if (inner == 0.0) return s.fail(FormulaErrorCode::empty_share, open, s.pos - open);
+  if (!spread_total(s.occurrences, first, number, inner)) return overflow;
+  return std::nullopt;
+}
+
+// What the compact scan has just read: a number may follow only a symbol or a closed group.
+enum class Last { nothing, open, symbol, close };
+
+// The state of the compact scan between tokens.
+struct CompactState {
+  Last last = Last::nothing;
+  std::size_t closed_first = 0;  // for Last::close: the group's first occurrence
+  std::size_t closed_open = 0;   // and the position of its opening bracket
+};
+
+Error read_compact_amount(Scan& s, CompactState& state) {
+  const std::size_t begin = s.pos;
+  double value = 0.0;
+  if (Error error = read_amount(s, value)) return error;
+  if (state.last == Last::symbol) {
+    s.occurrences.back().amount = value;
+  } else if (state.last == Last::close) {
+    if (Error error = apply_group_number(s, state.closed_first, state.closed_open, begin, value))
+      return error;
+  } else {
+    return s.fail(FormulaErrorCode::misplaced_number, begin, s.pos - begin);
+  }
+  state.last = Last::nothing;  // no second number
+  return std::nullopt;
+}
+
+Error open_group(Scan& s, CompactState& state) {
+  if (s.groups.size() == kMaxGroupDepth) return s.fail(FormulaErrorCode::too_deep, s.pos, 1);
+  s.groups.push_back({s.peek() == '(' ? ')' : ']', s.pos, s.occurrences.size()});
+  ++s.pos;
+  state.last = Last::open;
+  return std::nullopt;
+}
+
+Error close_group(Scan& s, CompactState& state) {
+  if (s.groups.empty()) return s.fail(FormulaErrorCode::unbalanced_close, s.pos, 1);
+  const Group group = s.groups.back();
+  if (s.peek() != group.close) return s.fail(FormulaErrorCode::mismatched_close, s.pos, 1);
+  if (group.first == s.occurrences.size())
+    return s.fail(FormulaErrorCode::empty_group, group.position, s.pos + 1 - group.position);
+  s.groups.pop_back();
+  ++s.pos;
+  state = {Last::close, group.first, group.position};
+  return std::nullopt;
+}
+
+// The error for a byte that starts no token of either form.
+ExtendedFormulaError stray_byte(const Scan& s) {
+  const char c = s.peek();
+  if (is_small(c)) return s.fail(FormulaErrorCode::small_letter, s.pos, 1);
+  if (c == '-') return s.fail(FormulaErrorCode::misplaced_dash, s.pos, 1);
+  return s.fail(FormulaErrorCode::unexpected_character, s.pos, 1);
+}
+
+Error read_compact_token(Scan& s, CompactState& state) {
+  const char c = s.peek();
+  if (is_capital(c)) {
+    state.last = Last::symbol;
+    return read_symbol(s);
+  }
+  if (starts_number(c)) return read_compact_amount(s, state);
+  if (c == '(' || c == '[') return open_group(s, state);
+  if (c == ')' || c == ']') return close_group(s, state);
+  return stray_byte(s);
+}
+
+Error read_compact(Scan& s) {
+  CompactState state;
+  while (!s.at_end())
+    if (Error error = read_compact_token(s, state)) return error;
+  if (!s.groups.empty())
+    return s.fail(FormulaErrorCode::unclosed_group, s.groups.back().position, 1);
+  return std::nullopt;
+}
+
+// The designation's balance segment so far.
+struct Balance {
+  bool present = false;
+  std::size_t occurrence = 0;
+  std::size_t position = 0;
+  std::size_t length = 0;
+};
+
+// After a designation segment's symbol: the end, or a '-' that a segment follows.
+Error end_segment(Scan& s) {
+  if (s.at_end()) return std::nullopt;
+  const char c = s.peek();
+  if (c == '-') {
+    ++s.pos;
+    if (s.at_end()) return s.fail(FormulaErrorCode::misplaced_dash, s.pos - 1, 1);
+    return std::nullopt;
+  }
+  if (starts_number(c)) {
+    const std::size_t begin = s.pos;
+    while (!s.at_end() && starts_number(s.peek())) ++s.pos;
+    return s.fail(FormulaErrorCode::amount_after_symbol, begin, s.pos - begin);
+  }
+  if (is_capital(c)) return s.fail(FormulaErrorCode::missing_dash, s.pos, 1);
+  return stray_byte(s);  // a small letter here made the symbol too long already
+}
+
+// One segment, [amount] symbol, at s.pos.
+Error read_segment(Scan& s, Balance& balance) {
+  const std::size_t begin = s.pos;
+  double value = 0.0;
+  const bool has_amount = starts_number(s.peek());
+  if (has_amount)
+    if (Error error = read_amount(s, value)) return error;
+  if (s.at_end() || s.peek() == '-') {
+    if (has_amount) return s.fail(FormulaErrorCode::misplaced_number, begin, s.pos - begin);
+    return s.fail(FormulaErrorCode::misplaced_dash, s.pos, 1);
+  }
+  if (!is_capital(s.peek())) return stray_byte(s);
+  const std::size_t symbol = s.pos;
+  if (Error error = read_symbol(s)) return error;
+  if (has_amount) {
+    s.occurrences.back().amount = value;
+  } else if (balance.present) {
+    return s.fail(FormulaErrorCode::second_balance, symbol, s.pos - symbol);
+  } else {
+    balance = {true, s.occurrences.size() - 1, symbol, s.pos - symbol};
+  }
+  return end_segment(s);
+}
+
+Error read_designation(Scan& s) {
+  Balance balance;
+  while (!s.at_end())
+    if (Error error = read_segment(s, balance)) return error;
+  if (!balance.present) return std::nullopt;
+  double others = 0.0;
+  for (std::size_t k = 0; k < s.occurrences.size(); ++k)
+    if (k != balance.occurrence) others += s.occurrences[k].amount;
+  const double rest = 100.0 - others;
+  if (!(rest >= 0.0))
+    return s.fail(FormulaErrorCode::negative_balance, balance.position, balance.length);
+  s.occurrences[balance.occurrence].amount = rest;
+  return std::nullopt;
+}
+
+ExtendedFormulaError component_error(const Scan& s, FormulaErrorCode code,
+                                     const ExtendedComponent& c) {
+  return s.fail(code, c.position, c.symbol.length);
+}
+
+// Each component's amount, 0.0 + its occurrences in order; then the zeros left out.
+Error merge_and_drop(Scan& s) {
+  auto& components = s.out.components;
+  for (const Occurrence& o : s.occurrences) {
+    ExtendedComponent& c = components[o.component];
+    c.amount += o.amount;
+    if (!std::isfinite(c.amount)) return component_error(s, FormulaErrorCode::amount_overflow, c);
+  }
+  std::size_t kept = 0;
+  for (const ExtendedComponent& c : components) {
+    if (c.amount == 0.0)
+      s.out.notes.push_back({FormulaNoteCode::dropped, c.symbol, c.position});
+    else
+      components[kept++] = c;
+  }
+  components.resize(kept);
+  if (kept == 0) return s.fail(FormulaErrorCode::nothing_left, 0, s.text.size());
+  return std::nullopt;
+}
+
+// Weight basis: each amount over its atomic mass, into fraction for now.
+Error moles_of_weights(Scan& s) {
+  for (ExtendedComponent& c : s.out.components) {
+    const double mass = s.options.atomic_mass ? s.options.atomic_mass(c.symbol.text()) : NAN;
+    if (!(std::isfinite(mass) && mass > 0.0))
+      return component_error(s, FormulaErrorCode::no_atomic_mass, c);
+    c.fraction = c.amount / mass;
+    if (!(std::isfinite(c.fraction) && c.fraction > 0.0))
+      return component_error(s, FormulaErrorCode::amount_overflow, c);
+  }
+  return std::nullopt;
+}
+
+// Each component's moles, held in fraction, divided by their sum (0.0 + them in order).
+Error normalise(Scan& s) {
+  double sum = 0.0;
+  for (const ExtendedComponent& c : s.out.components) {
+    sum += c.fraction;
+    if (!std::isfinite(sum)) return component_error(s, FormulaErrorCode::amount_overflow, c);
+  }
+  for (ExtendedComponent& c : s.out.components) c.fraction /= sum;
+  return std::nullopt;
+}
+
+// "Fe40.00Ni40.00Al20.00": each symbol and its at.% rounded to two decimals.
+void write_composition(ExtendedFormula& out) {
+  out.composition.clear();
+  for (const ExtendedComponent& c : out.components) {
+    char digits[16];  // at most "100.00"
+    const auto end = std::to_chars(digits, digits + sizeof digits, c.fraction * 100.0,
+                                   std::chars_format::fixed, 2)
+                         .ptr;
+    out.composition.append(c.symbol.text());
+    out.composition.append(digits, static_cast<std::size_t>(end - digits));
+  }
+}
+
+Error finish(Scan& s) {
+  if (Error error = merge_and_drop(s)) return error;
+  if (s.options.basis == AmountBasis::weight) {
+    if (Error error = moles_of_weights(s)) return error;
+  } else {
+    for (ExtendedComponent& c : s.out.components) c.fraction = c.amount;
+  }
+  if (Error error = normalise(s)) return error;
+  write_composition(s.out);
+  return std::nullopt;
+}
+
+bool is_designation(std::string_view text) {
+  return text.find('-') != std::string_view::npos &&
+         text.find_first_of("()[]") == std::string_view::npos;
+}
+
+// The offending text as shown in a message: bytes outside printable ASCII as \xHH, cut after
+// 40 bytes.
+std::string shown(std::string_view text) {
+  constexpr std::size_t kMaxShown = 40;
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t k = 0; k < text.size() && k < kMaxShown; ++k) {
+    const auto byte = static_cast<unsigned char>(text[k]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+    } else {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  if (text.size() > kMaxShown) out += "...";
+  return out;
+}
+
+std::string quoted(std::string_view text) { return "'" + shown(text) + "'"; }
+
+// The message of each error code after "position N: ": the text before the offending bytes,
+// whether they are shown (quoted), and the text after them.
+struct Message {
+  std::string_view before;
+  bool shows_text;
+  std::string_view after;
+};
+
+constexpr Message kMessages[] = {
+    {"empty formula", false, ""},
+    {"formula longer than 65536 bytes", false, ""},
+    {"unexpected character ", true, ""},
+    {"small letter ", true,
+     " follows no capital (element symbols start with a capital, amounts have no exponent)"},
+    {"", true, " is no element symbol (a capital and at most two small letters)"},
+    {"malformed number ", true, " (digits with at most one point, a digit after it)"},
+    {"number ", true, " belongs to no element or group"},
+    {"number ", true, " is beyond the range of a double"},
+    {"unbalanced ", true, ""},
+    {"", true, " closes a group opened by "},  // and the other kind of bracket
+    {"", true, " is never closed"},
+    {"empty group ", true, ""},
+    {"", true, " opens more than 64 nested groups"},
+    {"", true, " is one element more than 1000"},
+    {"misplaced '-' (a designation such as Ti-6Al-4V has no groups and no empty part)", false, ""},
+    {"amount ", true, " after the symbol in a designation (6Al, not Al6)"},
+    {"", true, " needs a '-' before it in a designation"},
+    {"", true, " is a second element without amount (a designation has one balance)"},
+    {"balance ", true, " would be below 0: the other amounts add up to more than 100"},
+    {"group ", true, " has members adding up to 0: no way to spread its total"},
+    {"the amounts at ", true, " go beyond the range of a double"},
+    {"every amount is 0", false, ""},
+    {"no atomic mass for ", true, ", needed for weight percent"},
+};
+static_assert(std::size(kMessages) ==
+              static_cast<std::size_t>(FormulaErrorCode::no_atomic_mass) + 1);
+static_assert(kMaxFormulaLength == 65536 && kMaxGroupDepth == 64 && kMaxFormulaComponents == 1000,
+              "the messages name the limits");
+
+}  // namespace
+
+ExtendedFormulaReader::ExtendedFormulaReader() : slots_(kSymbolSlots, 0) {}
+
+std::optional<ExtendedFormulaError> ExtendedFormulaReader::read(
+    std::string_view text, const ExtendedFormulaOptions& options, ExtendedFormula& out) {
+  out.components.clear();
+  out.notes.clear();
+  out.composition.clear();
+  occurrences_.clear();
+  groups_.clear();
+  if (text.empty()) return ExtendedFormulaError{FormulaErrorCode::empty, 0, text};
+  if (text.size() > kMaxFormulaLength)
+    return ExtendedFormulaError{FormulaErrorCode::too_long, kMaxFormulaLength,
+                                text.substr(kMaxFormulaLength, 1)};
+  if (generation_ == kLastGeneration) {  // every stale slot could now look current
+    slots_.assign(kSymbolSlots, 0);
+    generation_ = 0;
+  }
+  Scan s{text, options, out, occurrences_, groups_, slots_, ++generation_};
+  if (Error error = is_designation(text) ? read_designation(s) : read_compact(s)) return error;
+  return finish(s);
+}
+
+std::string describe(const ExtendedFormulaError& error) {
+  const Message& m = kMessages[static_cast<std::size_t>(error.code)];
+  std::string out = "position " + std::to_string(error.position) + ": ";
+  out.append(m.before);
+  if (m.shows_text) out += quoted(error.text);
+  out.append(m.after);
+  if (error.code == FormulaErrorCode::mismatched_close) out += error.text == ")" ? "'['" : "'('";
+  return out;
+}
+
+std::string describe(const FormulaNote& note) {
+  const std::string symbol = "'" + std::string(note.symbol.text()) + "'";
+  const std::string what = note.code == FormulaNoteCode::merged
+                               ? symbol + " appears more than once: its amounts are added"
+                               : symbol + " has amount 0 and is left out";
+  return "position " + std::to_string(note.position) + ": " + what;
+}
+
+}  // namespace hea
