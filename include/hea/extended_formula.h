@@ -172,13 +172,7 @@ class ExtendedFormulaReader {
                                            const ExtendedFormulaOptions& options,
                                            ExtendedFormula& out);
 
-  // One element symbol or group amount as read, before groups are resolved. Public only so that
-  // the implementation's helpers can name it.
-  struct Occurrence {
-    std::uint32_t component;  // index into out.components
-    double amount;
-  };
-  // An open group.
+  // An open group; public only so that the implementation's helpers can name it.
   struct Group {
     char close;            // ')' or ']'
     std::size_t position;  // of its opening bracket
@@ -191,7 +185,9 @@ class ExtendedFormulaReader {
   // clearing.
   std::vector<std::uint32_t> slots_;
   std::uint32_t generation_ = 0;
-  std::vector<Occurrence> occurrences_;
+  // Each element occurrence as read so far: its component, its amount (groups applied).
+  std::vector<std::uint32_t> owners_;
+  std::vector<double> amounts_;
   std::vector<Group> groups_;
 };
 

@@ -3,14 +3,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 namespace hea {
 
 namespace {
 
-using Occurrence = ExtendedFormulaReader::Occurrence;
 using Group = ExtendedFormulaReader::Group;
 using Error = std::optional<ExtendedFormulaError>;
 
@@ -33,7 +34,8 @@ struct Scan {
   std::string_view text;
   const ExtendedFormulaOptions& options;
   ExtendedFormula& out;
-  std::vector<Occurrence>& occurrences;
+  std::vector<std::uint32_t>& owners;  // the component of each occurrence
+  std::vector<double>& amounts;        // the amount of each occurrence
   std::vector<Group>& groups;
   std::vector<std::uint32_t>& slots;
   std::uint32_t generation;
@@ -53,11 +55,10 @@ std::size_t slot_of(std::string_view symbol) {
   return slot;
 }
 
+// Built as one value, for a symbol of one to three letters.
 ElementSymbol symbol_of(std::string_view text) {
-  ElementSymbol symbol;
-  for (std::size_t k = 0; k < text.size(); ++k) symbol.letters[k] = text[k];
-  symbol.length = static_cast<std::uint8_t>(text.size());
-  return symbol;
+  const std::size_t n = text.size();
+  return {{text[0], n > 1 ? text[1] : '\0', n > 2 ? text[2] : '\0'}, static_cast<std::uint8_t>(n)};
 }
 
 // The component of a symbol, new or seen before in this formula (then noted once as merged).
@@ -88,7 +89,8 @@ Error read_symbol(Scan& s) {
   if (length > 3) return s.fail(FormulaErrorCode::symbol_too_long, begin, length);
   std::uint32_t index = 0;
   if (Error error = add_component(s, s.text.substr(begin, length), begin, index)) return error;
-  s.occurrences.push_back({index, 1.0});
+  s.owners.push_back(index);
+  s.amounts.push_back(1.0);
   return std::nullopt;
 }
 
@@ -117,22 +119,28 @@ Error read_amount(Scan& s, double& value) {
   return std::nullopt;
 }
 
-// a * b, or false when it leaves the range of a double (a zero from nonzero factors included).
-bool scaled(double a, double b, double& product) {
-  product = a * b;
-  return std::isfinite(product) && (product != 0.0 || a == 0.0 || b == 0.0);
+// Whether a product or quotient r of nonzero operands is still in range: finite, and not
+// rounded to 0.
+bool in_range(double r) { return std::fabs(r) <= std::numeric_limits<double>::max() && r != 0.0; }
+
+// Every amount of the group from first on times number, innermost group first. False when one
+// leaves the range of a double.
+bool multiply(std::vector<double>& amounts, std::size_t first, double number) {
+  for (std::size_t k = first; k < amounts.size(); ++k) {
+    const double product = amounts[k] * number;
+    if (!in_range(product) && number != 0.0 && amounts[k] != 0.0) return false;
+    amounts[k] = product;
+  }
+  return true;
 }
 
-// (a * total) / inner for every occurrence of the group; false when a result leaves the range.
-bool spread_total(std::vector<Occurrence>& occurrences, std::size_t first, double total,
-                  double inner) {
-  for (std::size_t k = first; k < occurrences.size(); ++k) {
-    double& a = occurrences[k].amount;
-    double product = 0.0;
-    if (!scaled(a, total, product)) return false;
+// (a * total) / inner for every amount a of the group; false when a result leaves the range.
+bool spread_total(std::vector<double>& amounts, std::size_t first, double total, double inner) {
+  for (std::size_t k = first; k < amounts.size(); ++k) {
+    const double product = amounts[k] * total;
     const double share = product / inner;
-    if (share == 0.0 && product != 0.0) return false;
-    a = share;
+    if (!(in_range(product) && in_range(share)) && total != 0.0 && amounts[k] != 0.0) return false;
+    amounts[k] = share;
   }
   return true;
 }
@@ -142,19 +150,13 @@ bool spread_total(std::vector<Occurrence>& occurrences, std::size_t first, doubl
 Error apply_group_number(Scan& s, std::size_t first, std::size_t open, std::size_t begin,
                          double number) {
   const auto overflow = s.fail(FormulaErrorCode::amount_overflow, begin, s.pos - begin);
-  if (s.options.groups == GroupReading::multiplier) {
-    for (std::size_t k = first; k < s.occurrences.size(); ++k) {
-      double& a = s.occurrences[k].amount;
-      if (!scaled(a, number, a)) return overflow;
-    }
-    return std::nullopt;
-  }
+  if (s.options.groups == GroupReading::multiplier)
+    return multiply(s.amounts, first, number) ? Error{} : overflow;
   double inner = 0.0;
-  for (std::size_t k = first; k < s.occurrences.size(); ++k) inner += s.occurrences[k].amount;
+  for (std::size_t k = first; k < s.amounts.size(); ++k) inner += s.amounts[k];
   if (!std::isfinite(inner)) return overflow;
   if (inner == 0.0) return s.fail(FormulaErrorCode::empty_share, open, s.pos - open);
-  if (!spread_total(s.occurrences, first, number, inner)) return overflow;
-  return std::nullopt;
+  return spread_total(s.amounts, first, number, inner) ? Error{} : overflow;
 }
 
 // What the compact scan has just read: a number may follow only a symbol or a closed group.
@@ -172,7 +174,7 @@ Error read_compact_amount(Scan& s, CompactState& state) {
   double value = 0.0;
   if (Error error = read_amount(s, value)) return error;
   if (state.last == Last::symbol) {
-    s.occurrences.back().amount = value;
+    s.amounts.back() = value;
   } else if (state.last == Last::close) {
     if (Error error = apply_group_number(s, state.closed_first, state.closed_open, begin, value))
       return error;
@@ -185,7 +187,7 @@ Error read_compact_amount(Scan& s, CompactState& state) {
 
 Error open_group(Scan& s, CompactState& state) {
   if (s.groups.size() == kMaxGroupDepth) return s.fail(FormulaErrorCode::too_deep, s.pos, 1);
-  s.groups.push_back({s.peek() == '(' ? ')' : ']', s.pos, s.occurrences.size()});
+  s.groups.push_back({s.peek() == '(' ? ')' : ']', s.pos, s.amounts.size()});
   ++s.pos;
   state.last = Last::open;
   return std::nullopt;
@@ -195,7 +197,7 @@ Error close_group(Scan& s, CompactState& state) {
   if (s.groups.empty()) return s.fail(FormulaErrorCode::unbalanced_close, s.pos, 1);
   const Group group = s.groups.back();
   if (s.peek() != group.close) return s.fail(FormulaErrorCode::mismatched_close, s.pos, 1);
-  if (group.first == s.occurrences.size())
+  if (group.first == s.amounts.size())
     return s.fail(FormulaErrorCode::empty_group, group.position, s.pos + 1 - group.position);
   s.groups.pop_back();
   ++s.pos;
@@ -273,11 +275,11 @@ Error read_segment(Scan& s, Balance& balance) {
   const std::size_t symbol = s.pos;
   if (Error error = read_symbol(s)) return error;
   if (has_amount) {
-    s.occurrences.back().amount = value;
+    s.amounts.back() = value;
   } else if (balance.present) {
     return s.fail(FormulaErrorCode::second_balance, symbol, s.pos - symbol);
   } else {
-    balance = {true, s.occurrences.size() - 1, symbol, s.pos - symbol};
+    balance = {true, s.amounts.size() - 1, symbol, s.pos - symbol};
   }
   return end_segment(s);
 }
@@ -288,12 +290,12 @@ Error read_designation(Scan& s) {
     if (Error error = read_segment(s, balance)) return error;
   if (!balance.present) return std::nullopt;
   double others = 0.0;
-  for (std::size_t k = 0; k < s.occurrences.size(); ++k)
-    if (k != balance.occurrence) others += s.occurrences[k].amount;
+  for (std::size_t k = 0; k < s.amounts.size(); ++k)
+    if (k != balance.occurrence) others += s.amounts[k];
   const double rest = 100.0 - others;
   if (!(rest >= 0.0))
     return s.fail(FormulaErrorCode::negative_balance, balance.position, balance.length);
-  s.occurrences[balance.occurrence].amount = rest;
+  s.amounts[balance.occurrence] = rest;
   return std::nullopt;
 }
 
@@ -305,17 +307,18 @@ ExtendedFormulaError component_error(const Scan& s, FormulaErrorCode code,
 // Each component's amount, 0.0 + its occurrences in order; then the zeros left out.
 Error merge_and_drop(Scan& s) {
   auto& components = s.out.components;
-  for (const Occurrence& o : s.occurrences) {
-    ExtendedComponent& c = components[o.component];
-    c.amount += o.amount;
+  for (std::size_t k = 0; k < s.amounts.size(); ++k) {
+    ExtendedComponent& c = components[s.owners[k]];
+    c.amount += s.amounts[k];
     if (!std::isfinite(c.amount)) return component_error(s, FormulaErrorCode::amount_overflow, c);
   }
   std::size_t kept = 0;
-  for (const ExtendedComponent& c : components) {
+  for (std::size_t k = 0; k < components.size(); ++k) {
+    const ExtendedComponent& c = components[k];
     if (c.amount == 0.0)
       s.out.notes.push_back({FormulaNoteCode::dropped, c.symbol, c.position});
-    else
-      components[kept++] = c;
+    else if (kept++ != k)
+      components[kept - 1] = c;
   }
   components.resize(kept);
   if (kept == 0) return s.fail(FormulaErrorCode::nothing_left, 0, s.text.size());
@@ -346,17 +349,41 @@ Error normalise(Scan& s) {
   return std::nullopt;
 }
 
+// Percent text of the longest form, "100.00", and of one component, "Uue100.00".
+constexpr std::size_t kMaxPercentChars = 6;
+constexpr std::size_t kMaxEntryChars = 3 + kMaxPercentChars;
+
+// percent (0 to 100) with two decimals, the text of std::to_chars(fixed, 2): rounded to nearest
+// from the exact binary value, exact ties to even. The product r = percent * 100 is within
+// 2^-39 of the exact one, so unless r lies near a half its rounding is the exact value's; near
+// a half, to_chars itself decides.
+char* write_percent(double percent, char* out) {
+  const double r = percent * 100.0;
+  const auto whole = static_cast<unsigned>(r >= 0.0 && r <= 10000.0 ? r : 0.0);  // floor
+  const double part = r - whole;                                                 // exact
+  if (!(percent >= 0.0 && percent <= 100.0) || std::fabs(part - 0.5) < 1e-6)
+    return std::to_chars(out, out + kMaxPercentChars, percent, std::chars_format::fixed, 2).ptr;
+  const unsigned hundredths = whole + (part > 0.5 ? 1u : 0u);
+  const unsigned integer = hundredths / 100, decimals = hundredths % 100;
+  if (integer >= 100) *out++ = '1';
+  if (integer >= 10) *out++ = static_cast<char>('0' + integer / 10 % 10);
+  *out++ = static_cast<char>('0' + integer % 10);
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + decimals / 10);
+  *out++ = static_cast<char>('0' + decimals % 10);
+  return out;
+}
+
 // "Fe40.00Ni40.00Al20.00": each symbol and its at.% rounded to two decimals.
 void write_composition(ExtendedFormula& out) {
-  out.composition.clear();
+  out.composition.resize(out.components.size() * kMaxEntryChars);
+  char* const begin = out.composition.data();
+  char* p = begin;
   for (const ExtendedComponent& c : out.components) {
-    char digits[16];  // at most "100.00"
-    const auto end = std::to_chars(digits, digits + sizeof digits, c.fraction * 100.0,
-                                   std::chars_format::fixed, 2)
-                         .ptr;
-    out.composition.append(c.symbol.text());
-    out.composition.append(digits, static_cast<std::size_t>(end - digits));
+    std::memcpy(p, c.symbol.letters.data(), c.symbol.length);
+    p = write_percent(c.fraction * 100.0, p + c.symbol.length);
   }
+  out.composition.resize(static_cast<std::size_t>(p - begin));
 }
 
 Error finish(Scan& s) {
@@ -371,9 +398,14 @@ Error finish(Scan& s) {
   return std::nullopt;
 }
 
+// A '-' and no bracket, found in one pass.
 bool is_designation(std::string_view text) {
-  return text.find('-') != std::string_view::npos &&
-         text.find_first_of("()[]") == std::string_view::npos;
+  bool dash = false;
+  for (char c : text) {
+    if (c == '(' || c == ')' || c == '[' || c == ']') return false;
+    dash = dash || c == '-';
+  }
+  return dash;
 }
 
 // The offending text as shown in a message: bytes outside printable ASCII as \xHH, cut after
@@ -446,7 +478,8 @@ std::optional<ExtendedFormulaError> ExtendedFormulaReader::read(
   out.components.clear();
   out.notes.clear();
   out.composition.clear();
-  occurrences_.clear();
+  owners_.clear();
+  amounts_.clear();
   groups_.clear();
   if (text.empty()) return ExtendedFormulaError{FormulaErrorCode::empty, 0, text};
   if (text.size() > kMaxFormulaLength)
@@ -456,7 +489,7 @@ std::optional<ExtendedFormulaError> ExtendedFormulaReader::read(
     slots_.assign(kSymbolSlots, 0);
     generation_ = 0;
   }
-  Scan s{text, options, out, occurrences_, groups_, slots_, ++generation_};
+  Scan s{text, options, out, owners_, amounts_, groups_, slots_, ++generation_};
   if (Error error = is_designation(text) ? read_designation(s) : read_compact(s)) return error;
   return finish(s);
 }

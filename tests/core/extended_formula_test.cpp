@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -513,6 +514,45 @@ TEST(ExtendedFormula, PlainFormulasGiveTheFractionsOfThePlainPath) {
     for (const auto& c : out.components) fractions.push_back(c.fraction);
     EXPECT_EQ(fractions, plain_fractions(formula));
   }
+}
+
+// The composition as std::to_chars writes it from the fractions read.
+std::string composition_by_to_chars(const ExtendedFormula& f) {
+  std::string text;
+  for (const auto& c : f.components) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, c.fraction * 100.0,
+                                   std::chars_format::fixed, 2)
+                         .ptr;
+    text.append(c.symbol.text()).append(digits, end);
+  }
+  return text;
+}
+
+TEST(ExtendedFormula, CompositionIsTheTextOfToChars) {
+  // random amounts, and pairs whose shares lie on or next to a tie of the second decimal
+  // (12.125 at.%, which is exact in binary, rounds to even: 12.12)
+  std::vector<std::string> formulas = {"Fe12.125Ni87.875", "Fe0.125Ni99.875", "Fe1Ni7",
+                                       "Fe33.335Ni66.665", "Fe1Ni1Co1Cr1Mn1Al1Ti1"};
+  std::mt19937 random(2024);
+  for (int k = 0; k < 20000; ++k) {
+    const unsigned eighths = random() % 800;
+    formulas.push_back("Fe" + std::to_string(eighths / 8) + "." +
+                       std::to_string(eighths % 8 * 125) + "Ni" + std::to_string(99 - eighths / 8) +
+                       "." + std::to_string(1000 - eighths % 8 * 125));
+    std::string formula;
+    for (unsigned e = 0, n = 2 + random() % 5; e < n; ++e)
+      formula += distinct_symbols(e + 1).substr(3 * e, 3) + std::to_string(random() % 100000 + 1);
+    formulas.push_back(formula);
+  }
+  ExtendedFormulaReader reader;
+  ExtendedFormula out;
+  for (const auto& formula : formulas) {
+    ASSERT_FALSE(reader.read(formula, {}, out)) << formula;
+    ASSERT_EQ(out.composition, composition_by_to_chars(out)) << formula;
+  }
+  ASSERT_FALSE(reader.read("Fe12.125Ni87.875", {}, out));
+  EXPECT_EQ(out.composition, "Fe12.12Ni87.88");
 }
 
 TEST(ExtendedFormula, OneReaderReadsFormulaAfterFormulaAlike) {
