@@ -34,7 +34,8 @@ namespace hea {
 // segment has its amount, taken as written), never two. A trailing amount (Ti90-6Al-4V) is an
 // error rather than a second way to write the balance: in this form amounts go before symbols,
 // and reading Ti90 as "90 of Ti" would let a mistyped balance pass unnoticed. With the weight
-// basis this is the usual weight-percent designation; with the mole basis, at.%.
+// basis this is the usual weight-percent designation; with the mole basis, at.%. A repeated
+// symbol adds up as anywhere else: Ti-6Al-4Ti is Ti94Al6 (the balance 90, then 4 more).
 //
 // Group readings (no effect on designations, which have no groups):
 //  - multiplier: the amount after a group multiplies every amount inside, (FeNi)2Al = Fe2Ni2Al.
