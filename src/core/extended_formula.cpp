@@ -6,7 +6,8 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <system_error>
+
+#include "hea/number_text.h"
 
 namespace hea {
 
@@ -94,28 +95,33 @@ Error read_symbol(Scan& s) {
   return std::nullopt;
 }
 
-// digits [. digits] | . digits, all of the run of digits and points.
+// digits [. digits] | . digits, all of the run of digits and points (which is never empty).
 bool well_formed_amount(std::string_view run) {
-  const std::size_t point = run.find('.');
-  if (point == std::string_view::npos) return true;  // digits only: a run is never empty
-  return point + 1 < run.size() && run.find('.', point + 1) == std::string_view::npos;
+  std::size_t point = std::string_view::npos;
+  for (std::size_t k = 0; k < run.size(); ++k) {
+    if (run[k] != '.') continue;
+    if (point != std::string_view::npos) return false;
+    point = k;
+  }
+  return point == std::string_view::npos || point + 1 < run.size();
 }
 
-// The amount at s.pos: the whole run of digits and points, correctly rounded. A nonzero amount
-// that would underflow to zero is out of range like one that overflows.
+// The amount at s.pos: the whole run of digits and points, converted by the count conversion of
+// plain formulas (strtod's bits). A nonzero amount that would underflow to zero is out of range
+// like one that overflows.
 Error read_amount(Scan& s, double& value) {
   const std::size_t begin = s.pos;
   while (!s.at_end() && starts_number(s.peek())) ++s.pos;
   const std::string_view run = s.text.substr(begin, s.pos - begin);
   if (!well_formed_amount(run)) return s.fail(FormulaErrorCode::bad_number, begin, run.size());
-  const auto result =
-      std::from_chars(run.data(), run.data() + run.size(), value, std::chars_format::fixed);
-  if (result.ec == std::errc::result_out_of_range)
+  const CountParse count = parse_count(run);
+  if (count.status == CountParse::Status::out_of_range)
     return s.fail(FormulaErrorCode::number_out_of_range, begin, run.size());
-  // Never for a run that passed the check above; should a library refuse one, no value is
-  // better than a wrong one.
-  if (result.ec != std::errc{} || result.ptr != run.data() + run.size())
+  // Never for a run that passed the check above; should it happen, no value is better than a
+  // wrong one.
+  if (count.status != CountParse::Status::ok)
     return s.fail(FormulaErrorCode::bad_number, begin, run.size());
+  value = count.value;
   return std::nullopt;
 }
 
@@ -398,14 +404,12 @@ Error finish(Scan& s) {
   return std::nullopt;
 }
 
-// A '-' and no bracket, found in one pass.
+// A '-' and no bracket. Most formulas have no '-', and the library's search finds that fastest.
 bool is_designation(std::string_view text) {
-  bool dash = false;
-  for (char c : text) {
+  if (text.find('-') == std::string_view::npos) return false;
+  for (char c : text)
     if (c == '(' || c == ')' || c == '[' || c == ']') return false;
-    dash = dash || c == '-';
-  }
-  return dash;
+  return true;
 }
 
 // The offending text as shown in a message: bytes outside printable ASCII as \xHH, cut after

@@ -7,12 +7,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "formula.h"
+#include "hea/formula.h"
 
 namespace {
 
@@ -486,10 +489,10 @@ TEST(ExtendedFormula, AmountsConvertAsStrtodDoes) {
 // The plain formula path: the same fractions to the bit for formulas without repeats.
 std::vector<double> plain_fractions(const std::string& formula) {
   std::string normalised;
-  Components components;
-  normalise_formula(formula, normalised);
-  EXPECT_TRUE(split_components(normalised, components));
-  return components.ulamki_molowe_w_linijce;
+  hea::Components components;
+  hea::normalise_formula(formula, normalised);
+  EXPECT_TRUE(hea::split_components(normalised, components));
+  return components.fractions;
 }
 
 TEST(ExtendedFormula, PlainFormulasGiveTheFractionsOfThePlainPath) {

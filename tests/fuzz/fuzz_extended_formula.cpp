@@ -3,26 +3,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "hea/extended_formula.h"
 
+using fuzz_checks::expect;
+
 namespace {
-
-[[noreturn]] void broken(const char* what, std::string_view detail) {
-  std::fprintf(stderr, "invariant broken: %s\n%.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
-  std::abort();
-}
-
-void expect(bool holds, const char* what, std::string_view detail = {}) {
-  if (!holds) broken(what, detail);
-}
 
 // A mass for every symbol but those with a 'q' (no such element: the unknown-mass path), in the
 // range of real atomic masses.
