@@ -166,7 +166,7 @@ Error apply_group_number(Scan& s, std::size_t first, std::size_t open, std::size
 }
 
 // What the compact scan has just read: a number may follow only a symbol or a closed group.
-enum class Last { nothing, open, symbol, close };
+enum class Last { nothing, symbol, close };
 
 // The state of the compact scan between tokens.
 struct CompactState {
@@ -195,7 +195,7 @@ Error open_group(Scan& s, CompactState& state) {
   if (s.groups.size() == kMaxGroupDepth) return s.fail(FormulaErrorCode::too_deep, s.pos, 1);
   s.groups.push_back({s.peek() == '(' ? ')' : ']', s.pos, s.amounts.size()});
   ++s.pos;
-  state.last = Last::open;
+  state.last = Last::nothing;
   return std::nullopt;
 }
 

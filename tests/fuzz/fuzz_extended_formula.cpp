@@ -26,9 +26,12 @@ double fuzz_mass(std::string_view symbol) {
   return 1.0 + hash % 290;
 }
 
-// Reused across inputs, as a list pass reuses it across lines.
+// Reused across inputs, as a list pass reuses them across lines; the second reads the
+// composition back.
 hea::ExtendedFormulaReader reused_reader;
 hea::ExtendedFormula reused_out;
+hea::ExtendedFormulaReader rereader;
+hea::ExtendedFormula reread_out;
 
 bool same_error(const hea::ExtendedFormulaError& a, const hea::ExtendedFormulaError& b) {
   return a.code == b.code && a.position == b.position && a.text.data() == b.text.data() &&
@@ -99,9 +102,8 @@ void check_composition(const hea::ExtendedFormula& f, std::string_view text) {
     if (percent != "0.00") shown.push_back(&c);
   }
   expect(f.composition == expected, "composition is not the to_chars text", f.composition);
-  hea::ExtendedFormulaReader reader;
-  hea::ExtendedFormula again;
-  expect(!reader.read(f.composition, {}, again), "composition does not read", f.composition);
+  const hea::ExtendedFormula& again = reread_out;
+  expect(!rereader.read(f.composition, {}, reread_out), "composition does not read", f.composition);
   expect(again.components.size() == shown.size(), "composition reads to other symbols", text);
   const double tolerance = 5e-5 * static_cast<double>(f.components.size() + 1);
   for (std::size_t k = 0; k < shown.size(); ++k) {
