@@ -137,9 +137,15 @@ TEST(ExtendedFormula, TotalReadingSpreadsEachGroupsShare) {
       with_groups(GroupReading::total));
 }
 
+TEST(ExtendedFormula, MultipliersApplyInnermostFirst) {
+  // (0.1 * 0.3) * 0.7 is 0.020999999999999998, 0.1 * (0.3 * 0.7) would be 0.021
+  EXPECT_EQ(read_ok("((Fe0.1)0.3)0.7Ni").components[0].amount, (0.1 * 0.3) * 0.7);
+}
+
 TEST(ExtendedFormula, TotalReadingKeepsTheDocumentedOrderOfOperations) {
   // (a * total) / inner, the inner sum from 0.0 in the order written.
   const ExtendedFormula f = read_ok("(Fe0.1Ni0.2Co0.3)0.7", with_groups(GroupReading::total));
+  // (0.1 * 0.7) / inner is 0.11666666666666664; 0.1 * (0.7 / inner) would end in ...65
   const double inner = 0.0 + 0.1 + 0.2 + 0.3;
   ASSERT_EQ(f.components.size(), 3u);
   EXPECT_EQ(f.components[0].amount, 0.1 * 0.7 / inner);
