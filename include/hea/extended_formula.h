@@ -165,10 +165,10 @@ class ExtendedFormulaReader {
   ExtendedFormulaReader();
 
   // Reads text into out (cleared first; on error its contents are unspecified). Returns nothing
-  // when the formula was read, else its error: the first fault of the syntax from the left, and
-  // once the syntax is sound, the first of the balance, the sums and the masses. Linear in the
-  // text's length times the group depth; no recursion, no exceptions (a throwing atomic_mass
-  // lookup aside).
+  // when the formula was read, else the first fault met from the left (the syntax, and each
+  // group's amounts as it closes), then those of the balance, the sums and the masses. Linear in
+  // the text's length times the group depth; no recursion, and no exception of its own (memory
+  // aside, and whatever the atomic_mass lookup throws).
   std::optional<ExtendedFormulaError> read(std::string_view text,
                                            const ExtendedFormulaOptions& options,
                                            ExtendedFormula& out);
