@@ -198,7 +198,7 @@ void BM_line_to_row_further_columns(benchmark::State& state) {
   std::string unknown;
   const std::vector<int> columns = *parse_column_list(kLists[state.range(0)], unknown);
   state.SetLabel(std::string(kLists[state.range(0)]));
-  Evaluator evaluator(data(), RadiusSet::guo_liu_2011);
+  Evaluator evaluator(data(), {.radii = RadiusSet::guo_liu_2011});
   const TableWriter writer(OutputFormat::tsv, columns);
   const LiteratureNeeds needs = literature_needs(columns);
   LiteratureWork work;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hea/extended_formula.h"
 #include "hea/formula.h"
 #include "hea/parameters.h"
 #include "hea/reference_data.h"
@@ -31,8 +33,25 @@ struct AlloyEvaluation {
   NameList unknown;                // symbols that match no record
   NameList repeated;               // symbols whose record occurs more than once
   RadiusSet radii = RadiusSet::bundled;  // where properties[i].radius comes from
+  // The extended syntax only: what its reader found (merges, drops, the composition read), and
+  // why it refused a formula (with fault extended_syntax).
+  const ExtendedFormula* extended = nullptr;
+  std::optional<ExtendedFormulaError> syntax_error;
 
   bool malformed() const { return components.fault != FormulaFault::none; }
+};
+
+// How formulas are read and which radii the numbers use.
+struct EvaluatorOptions {
+  // An element the set has no radius for takes part with a radius of 0, as an element without
+  // data does.
+  RadiusSet radii = RadiusSet::bundled;
+  // false: the program's own rewrite of symbols and counts (and the only reading of the
+  // interactive run); true: the extended syntax of hea/extended_formula.h, with its group
+  // reading and basis. On the weight basis the atomic masses are the element records' (data/).
+  bool extended_syntax = false;
+  GroupReading groups = GroupReading::multiplier;
+  AmountBasis basis = AmountBasis::mole;
 };
 
 // Evaluates formulas against one ReferenceData. One evaluator per thread: it owns the working
@@ -40,20 +59,24 @@ struct AlloyEvaluation {
 // largest alloy. Any number of evaluators may share one ReferenceData.
 class Evaluator {
  public:
-  // radii: the radius set of every radius-based number; an element the set has no radius for
-  // takes part with a radius of 0, as an element without data does.
-  explicit Evaluator(const ReferenceData& data, RadiusSet radii = RadiusSet::bundled);
+  explicit Evaluator(const ReferenceData& data, EvaluatorOptions options = {});
 
-  // Normalises the formula, splits it into components, looks them up and computes the seven
-  // parameters. A malformed formula gives seven NaN.
+  // Reads the formula (normalises and splits it, or reads the extended syntax), looks the
+  // components up and computes the seven parameters. A malformed formula gives seven NaN.
   const AlloyEvaluation& evaluate(std::string_view formula);
 
   const ReferenceData& data() const { return data_; }
 
  private:
   void look_up_components();
+  bool read_extended(std::string_view formula);
+  void compute();
 
   const ReferenceData& data_;
+  EvaluatorOptions options_;
+  ExtendedFormulaReader extended_reader_;
+  ExtendedFormulaOptions extended_options_;
+  ExtendedFormula extended_;
   AlloyEvaluation result_;
   std::vector<std::uint64_t> seen_in_alloy_;  // per record: the alloy that last used it
   std::uint64_t alloy_count_ = 0;

@@ -20,6 +20,7 @@ enum class FormulaFault {
   count_out_of_range,   // a count beyond the range of a double (1e400, 400 digits)
   missing_count,        // more symbols than counts ('1', 'AlCoCrFeNi_2')
   too_many_components,  // more than kMaxComponents symbols
+  extended_syntax,      // the extended reader refused it (its error says where and why)
 };
 
 // The mixing enthalpy sums over all pairs in a fixed order, so its cost grows with the square of

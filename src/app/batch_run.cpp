@@ -120,7 +120,7 @@ std::uint64_t list_size(int fd) {
 
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
-  Worker(const ReferenceData& data, RadiusSet radii) : evaluator(data, radii) {}
+  Worker(const ReferenceData& data, const EvaluatorOptions& options) : evaluator(data, options) {}
   Evaluator evaluator;
   RecordsNoted noted;
   Notes notes;
@@ -135,7 +135,9 @@ struct ChunkWork {
   std::vector<std::unique_ptr<Worker>>& workers;
 
   // The bundled radii are in Å, the published sets in pm.
-  double radius_unit_pm() const { return options.radii == RadiusSet::bundled ? 100.0 : 1.0; }
+  double radius_unit_pm() const {
+    return options.reading.radii == RadiusSet::bundled ? 100.0 : 1.0;
+  }
 
   static bool breaks_strict_rule(const AlloyEvaluation& alloy) {
     return alloy.malformed() || !alloy.unknown.empty();
@@ -267,7 +269,8 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   table.append_header(header);
   if (!writer.write(header)) return writer.status;
   std::vector<std::unique_ptr<Worker>> workers;
-  for (unsigned k = 0; k < o.jobs; ++k) workers.push_back(std::make_unique<Worker>(data, o.radii));
+  for (unsigned k = 0; k < o.jobs; ++k)
+    workers.push_back(std::make_unique<Worker>(data, o.reading));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;

@@ -69,6 +69,11 @@ std::string format_help() {
   return text;
 }
 
+void usage_error(const std::string& text) {
+  std::cerr << "hea-params: " << text << "\nhea-params: "
+            << fill(tr("see '{1}'"), {"hea-params --help"}) << '\n';
+}
+
 // The words of the command line that are read here rather than by CLI11, so that every wrong
 // value gets a message of the program's own.
 struct RawValues {
@@ -76,8 +81,24 @@ struct RawValues {
   std::string jobs;
   std::string columns;
   std::string radii = std::string(radius_sets().front().name);
+  std::string syntax = "plain", groups = "multiplier", basis = "mole";
   bool list_columns = false;
 };
+
+// One of the words an option takes, by its place in the list; false, with the message printed,
+// for any other.
+bool one_of(const std::string& option, const std::string& value,
+            std::initializer_list<const char*> words, int& index) {
+  index = 0;
+  std::string all;
+  for (const char* word : words) {
+    if (value == word) return true;
+    all += (all.empty() ? "" : "|") + std::string(word);
+    ++index;
+  }
+  usage_error(fill(tr("{1} takes {2}, not '{3}'"), {option, all, value}));
+  return false;
+}
 
 std::string radius_set_names() {
   std::string text;
@@ -111,6 +132,17 @@ void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
                  tr("the radii of every radius-based column: the element table's (bundled), or "
                     "a published set"))
       ->type_name(radius_set_names())->group(group);
+  app.add_option("--formula", raw.syntax,
+                 tr("plain: the program's formulas (the default); extended: brackets and groups, "
+                    "(FeNi)2Al, and designations, Ti-6Al-4V"))
+      ->type_name("plain|extended")->group(group);
+  app.add_option("--groups", raw.groups,
+                 tr("with --formula extended: the number after a group multiplies it, or is its "
+                    "total share: (FeCoNi)90Al10"))
+      ->type_name("multiplier|total")->group(group);
+  app.add_option("--basis", raw.basis,
+                 tr("with --formula extended: the amounts are atoms (mole) or weight percent (wt)"))
+      ->type_name("mole|wt")->group(group);
   app.add_flag("--echo", o.echo, tr("the interactive run's console transcript, on stderr"))
       ->group(group);
   app.add_flag("--strict", o.strict,
@@ -119,10 +151,6 @@ void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
       ->group(group);
 }
 
-void usage_error(const std::string& text) {
-  std::cerr << "hea-params: " << text << "\nhea-params: "
-            << fill(tr("see '{1}'"), {"hea-params --help"}) << '\n';
-}
 
 // What CLI11 found wrong, in the user's language; its own English detail in brackets.
 std::string parse_error_text(const CLI::ParseError& error) {
@@ -153,7 +181,23 @@ bool read_columns_and_radii(const RawValues& raw, BatchOptions& o) {
     usage_error(fill(tr("unknown radius set '{1}' (one of {2})"), {raw.radii, radius_set_names()}));
     return false;
   }
-  o.radii = radii->set;
+  o.reading.radii = radii->set;
+  return true;
+}
+
+bool read_formula_syntax(const RawValues& raw, BatchOptions& o) {
+  int syntax = 0, groups = 0, basis = 0;
+  if (!one_of("--formula", raw.syntax, {"plain", "extended"}, syntax) ||
+      !one_of("--groups", raw.groups, {"multiplier", "total"}, groups) ||
+      !one_of("--basis", raw.basis, {"mole", "wt"}, basis))
+    return false;
+  o.reading.extended_syntax = syntax == 1;
+  o.reading.groups = groups == 1 ? GroupReading::total : GroupReading::multiplier;
+  o.reading.basis = basis == 1 ? AmountBasis::weight : AmountBasis::mole;
+  if (!o.reading.extended_syntax && (groups != 0 || basis != 0)) {
+    usage_error(tr("--groups and --basis need --formula extended"));
+    return false;
+  }
   return true;
 }
 
@@ -164,7 +208,7 @@ bool read_raw_values(const RawValues& raw, BatchOptions& o) {
     return false;
   }
   o.format = format->format;
-  if (!read_columns_and_radii(raw, o)) return false;
+  if (!read_columns_and_radii(raw, o) || !read_formula_syntax(raw, o)) return false;
   if (raw.jobs.empty()) return true;
   const char* end = raw.jobs.data() + raw.jobs.size();
   const auto [ptr, ec] = std::from_chars(raw.jobs.data(), end, o.jobs);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hea/columns.h"
+#include "hea/evaluator.h"
 #include "hea/output_format.h"
 #include "hea/reference_data.h"
 
@@ -20,7 +21,7 @@ struct BatchOptions {
   std::string enthalpy;      // enthalpy matrix file; empty: the bundled one
   OutputFormat format = OutputFormat::tsv;
   std::vector<int> columns = default_columns();  // registry indexes, in the order shown
-  RadiusSet radii = RadiusSet::bundled;
+  EvaluatorOptions reading;  // the formula syntax, the group reading and basis, the radius set
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
   bool echo = false;         // the interactive console transcript on stderr
   bool strict = false;       // unknown symbols, malformed formulas, damaged data: an error

@@ -15,9 +15,56 @@ std::string data_issue_place(const DataIssue& issue) {
               {entry, std::to_string(issue.row()), std::to_string(issue.column())});
 }
 
-std::string formula_fault_text(const Components& c) {
+// What the extended reader refused, in words; quoted text is the formula's own.
+std::string syntax_error_what(const ExtendedFormulaError& e) {
+  const std::string text = printable(e.text, 40);
+  using Code = FormulaErrorCode;
+  switch (e.code) {
+    case Code::empty: return tr("there is nothing to read");
+    case Code::too_long:
+      return fill(tr("the formula is longer than {1} bytes"), {std::to_string(kMaxFormulaLength)});
+    case Code::unexpected_character: return fill(tr("'{1}' has no place in a formula"), {text});
+    case Code::small_letter: return fill(tr("'{1}' follows no capital letter"), {text});
+    case Code::symbol_too_long:
+      return fill(tr("'{1}' is no element symbol (a capital and at most two small letters)"),
+                  {text});
+    case Code::bad_number: return fill(tr("'{1}' is not an amount"), {text});
+    case Code::misplaced_number: return fill(tr("the number '{1}' stands where none may"), {text});
+    case Code::number_out_of_range: return fill(tr("the amount '{1}' is out of range"), {text});
+    case Code::unbalanced_close: return fill(tr("'{1}' closes no group"), {text});
+    case Code::mismatched_close:
+      return fill(tr("'{1}' closes a group opened by another kind of bracket"), {text});
+    case Code::unclosed_group: return tr("the group opened here is never closed");
+    case Code::empty_group: return tr("the group is empty");
+    case Code::too_deep:
+      return fill(tr("more than {1} groups inside each other"), {std::to_string(kMaxGroupDepth)});
+    case Code::too_many_components:
+      return fill(tr("more than {1} elements"), {std::to_string(kMaxFormulaComponents)});
+    case Code::misplaced_dash: return tr("a '-' where the designation allows none");
+    case Code::amount_after_symbol:
+      return fill(tr("in a designation the amount comes before the symbol: '{1}'"), {text});
+    case Code::missing_dash:
+      return fill(tr("two symbols in one part of the designation: '{1}'"), {text});
+    case Code::second_balance:
+      return tr("a second part without an amount: only one element can be the balance");
+    case Code::negative_balance: return tr("the amounts add up to more than 100");
+    case Code::empty_share: return tr("the members of this group add up to 0");
+    case Code::amount_overflow: return tr("an amount beyond the range of a double");
+    case Code::nothing_left: return tr("every amount is 0");
+    case Code::no_atomic_mass:
+      return fill(tr("no atomic mass for '{1}' (weight percent needs one)"), {text});
+  }
+  return "";
+}
+
+std::string formula_fault_text(const AlloyEvaluation& alloy) {
+  const Components& c = alloy.components;
   const std::string word = printable(c.bad_word, 40);
   switch (c.fault) {
+    case FormulaFault::extended_syntax:
+      return fill(tr("the formula is refused at character {1}: {2}; the alloy's results are nan"),
+                  {std::to_string(alloy.syntax_error->position + 1),
+                   syntax_error_what(*alloy.syntax_error)});
     case FormulaFault::count_not_a_number:
       return fill(tr("the count '{1}' is not a decimal number; the alloy's results are nan"),
                   {word});
@@ -72,6 +119,20 @@ void add_record_notes(const ElementRecord& record, const ElementProperties& used
                                "enthalpy matrix (0..90); enthalpy and omega are nan"),
                             {who, std::to_string(z)})),
               kOnceAtomicNumber + k);
+}
+
+// What the extended reader did that the formula does not show: merged repeats, dropped zeros.
+void add_reading_notes(const ExtendedFormula& read, std::string_view formula,
+                       const LinePlace& place, Notes& notes) {
+  for (const FormulaNote& note : read.notes) {
+    const std::string symbol(note.symbol.text());
+    notes.add(describe(place.file, place.line, formula,
+                       note.code == FormulaNoteCode::merged
+                           ? fill(tr("the symbol '{1}' occurs more than once; its amounts are "
+                                     "added"),
+                                  {symbol})
+                           : fill(tr("the amount of '{1}' is 0; it is left out"), {symbol})));
+  }
 }
 
 // "'A', 'B', 'C' (and 4 more)": at most five names, so that a huge formula gives one short note.
@@ -144,7 +205,7 @@ void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
                      const ElementTable& elements, const LinePlace& place, RecordsNoted& noted,
                      Notes& notes) {
   if (alloy.malformed()) {
-    notes.add(describe(place.file, place.line, formula, formula_fault_text(alloy.components)));
+    notes.add(describe(place.file, place.line, formula, formula_fault_text(alloy)));
     return;
   }
   if (noted.noted.size() < static_cast<std::size_t>(elements.size()))
@@ -156,6 +217,7 @@ void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
     if (is_doubtful(alloy.properties[i]))
       add_record_notes(elements[k], alloy.properties[i], alloy.radii, k, formula, place, notes);
   }
+  if (alloy.extended != nullptr) add_reading_notes(*alloy.extended, formula, place, notes);
   if (!alloy.unknown.empty())
     notes.add(describe(place.file, place.line, formula,
                        fill(tr("unknown element symbol {1}; counted with zeros"),

@@ -49,7 +49,7 @@ TEST(LiteratureColumns, NeedsOnlyWhatIsShown) {
 // set's radii (Yang & Zhang's Table 1 values with the Kittel set).
 TEST(LiteratureColumns, RowValuesAreTheFormulasOnTheComponents) {
   const ReferenceData data = ReferenceData::bundled();
-  Evaluator evaluator(data, RadiusSet::kittel_cn12);
+  Evaluator evaluator(data, {.radii = RadiusSet::kittel_cn12});
   const AlloyEvaluation& alloy = evaluator.evaluate("CoCrFeNiAl");
   Row row = make_row({"CoCrFeNiAl", "", "", ""}, alloy.parameters);
   LiteratureWork work;

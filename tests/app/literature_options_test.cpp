@@ -1,0 +1,95 @@
+// The batch mode's choice of columns, radius set and formula syntax, end to end on the built
+// program: what the table shows and what is said on stderr.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scratch_folder.h"
+
+namespace {
+
+using scratch::write_file;
+
+class LiteratureOptions : public scratch::Folder {
+ protected:
+  scratch::Outcome run(const std::string& args, const std::string& list) {
+    write_file(dir / "list.txt", list);
+    return shell(program() + " " + args + " list.txt");
+  }
+};
+
+TEST_F(LiteratureOptions, ColumnsRadiiAndSyntax) {
+  const struct {
+    const char* args;
+    std::string list, out, in_err;
+  } cases[] = {
+      // Yang & Zhang 2012, Table 1: DELTA_W with the Kittel radii
+      {"--radii kittel-cn12 --columns WZOR,DELTA_W,SS_YZ2012", "CoCrFeNiAl\nCoCrFeNiCu\n",
+       "WZOR\tDELTA_W\tSS_YZ2012\nCoCrFeNiAl\t5.246914\tSS\nCoCrFeNiCu\t1.071458\tSS\n", ""},
+      // the columns in the order asked, a column twice
+      {"--columns OMEGA,WZOR,OMEGA", "FeNi\n",
+       "OMEGA\tWZOR\tOMEGA\n5.098942\tFeNi\t5.098942\n", ""},
+      // Bi has no radius in the Guo-Liu set: 0, and a warning
+      {"--radii guo-liu-2011 --columns WZOR,DELTA", "FeBi\n", "WZOR\tDELTA\nFeBi\t100.000000\n",
+       "the element 'Bi' has no data (radius (guo-liu-2011) = 0)"},
+      {"--formula extended --columns WZOR,COMPOSITION", "(FeNi)2Al\nTi-6Al-4V\n",
+       "WZOR\tCOMPOSITION\n(FeNi)2Al\tFe40.00Ni40.00Al20.00\nTi-6Al-4V\tTi90.00Al6.00V4.00\n", ""},
+      {"--formula extended --groups total --columns COMPOSITION", "(FeCoNi)90Al10\n",
+       "COMPOSITION\nFe30.00Co30.00Ni30.00Al10.00\n", ""},
+      // Ti-6Al-4V in weight percent is Ti 86.20, Al 10.20, V 3.60 at.%
+      {"--formula extended --basis wt --columns COMPOSITION", "Ti90Al6V4\n",
+       "COMPOSITION\nTi86.20Al10.20V3.60\n", ""},
+      {"--formula extended --columns WZOR,VEC,COMPOSITION,SS_GUO2013", "Fe(Ni\n",
+       "WZOR\tVEC\tCOMPOSITION\tSS_GUO2013\nFe(Ni\tnan\t\tn/a\n",
+       "list.txt:1: formula 'Fe(Ni': the formula is refused at character 3: the group opened "
+       "here is never closed"},
+      {"--formula extended --columns COMPOSITION", "FeNiFe\n", "COMPOSITION\nFe66.67Ni33.33\n",
+       "the symbol 'Fe' occurs more than once; its amounts are added"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const scratch::Outcome o = run(c.args, c.list);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, c.out);
+    if (std::string(c.in_err).empty()) EXPECT_EQ(o.err, "");
+    else EXPECT_NE(o.err.find(c.in_err), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(LiteratureOptions, WrongUsesExitTwo) {
+  const struct {
+    const char* args;
+    std::string in_err;
+  } cases[] = {
+      {"--columns VEC,OMEG", "unknown column 'OMEG'"},
+      {"--radii kittel", "unknown radius set 'kittel'"},
+      {"--formula brackets", "--formula takes plain|extended, not 'brackets'"},
+      {"--groups total", "--groups and --basis need --formula extended"},
+      {"--formula extended --basis weight", "--basis takes mole|wt, not 'weight'"},
+      {"--strict --formula extended", "error (--strict)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const scratch::Outcome o = run(c.args, "Fe(Ni\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(c.in_err), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(LiteratureOptions, ListOfColumnsAndAllOfThem) {
+  const scratch::Outcome listed = shell(program() + " --list-columns");
+  EXPECT_EQ(listed.status, 0);
+  const scratch::Outcome all = run("--columns all", "FeNi\n");
+  const std::string header = all.out.substr(0, all.out.find('\n'));
+  std::size_t columns = 0;
+  for (std::size_t start = 0; start <= header.size(); ++columns) {
+    const std::size_t tab = std::min(header.find('\t', start), header.size());
+    const std::string name = header.substr(start, tab - start);
+    EXPECT_NE(listed.out.find("\n" + name + "\t"), std::string::npos) << name;
+    start = tab + 1;
+  }
+  EXPECT_EQ(columns, 30u);
+  EXPECT_NE(listed.out.find("S_E\tk_B per atom\t"), std::string::npos);
+}
+
+}  // namespace
