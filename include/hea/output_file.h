@@ -54,6 +54,8 @@ class OutputFile {
   const std::string& target() const { return target_; }
   const std::string& temporary() const { return temporary_; }  // empty when written in place
   bool to_standard_output() const { return target_ == "-"; }
+  // True when the table goes to a terminal, where a progress line would cut into its rows.
+  bool to_terminal() const;
   // True when an existing file is replaced (its temporary file holds its mode).
   bool replaces_file() const { return replaces_; }
   Error error() const { return error_; }

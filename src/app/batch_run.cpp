@@ -211,7 +211,7 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   const std::string list_name = o.list == "-" ? tr("(standard input)") : o.list;
   ListReader reader{list.fd, chunk_bytes(o.jobs)};
   Progress progress;
-  progress.enabled = !o.echo && isatty(STDERR_FILENO) == 1;
+  progress.enabled = !o.echo && isatty(STDERR_FILENO) == 1 && !out.to_terminal();
   progress.total_bytes = list_size(list.fd);
   OnceFilter once;
   ChunkWriter writer{out, progress, once};

@@ -197,6 +197,8 @@ bool OutputFile::finish() {
   return false;
 }
 
+bool OutputFile::to_terminal() const { return fd_ >= 0 && ::isatty(fd_) == 1; }
+
 void OutputFile::abandon() {
   if (fd_ >= 0 && !borrowed_) ::close(fd_);
   fd_ = -1;
