@@ -37,9 +37,9 @@ class OutputFile {
   ~OutputFile();  // abandons an unfinished file
 
   // Opens "-" (standard output) or the path; a file to replace or create waits for
-  // create_temporary(). A regular file that is one of the inputs (paths, "-" for standard input;
-  // empty ones are skipped) is refused: it would be replaced while, or after, being read. On
-  // failure error() and error_number() say why.
+  // create_temporary(). A regular file or FIFO that is one of the inputs (paths, "-" for
+  // standard input; empty ones are skipped) is refused: it would be replaced, or fed the results,
+  // while or after being read. On failure error() and error_number() say why.
   bool open(const std::string& path, std::span<const std::string> inputs = {});
   // Creates the temporary file of a file to replace or create; true at once when the output is
   // written in place. write() calls it when it has not been called.
@@ -65,7 +65,7 @@ class OutputFile {
  private:
   bool open_existing(const struct stat& info, std::span<const std::string> inputs);
   bool borrow(int fd, const struct stat& info, std::span<const std::string> inputs);
-  // False, with Error::same_as_input, when info is a regular file that one of the inputs is.
+  // False, with Error::same_as_input, when info is a regular file or FIFO that an input is.
   bool differs_from_inputs(const struct stat& info, std::span<const std::string> inputs);
   bool fail(Error error);
 

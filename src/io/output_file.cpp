@@ -91,9 +91,7 @@ int create_unique_file(std::string& name) {
 // Only root may give a file away; anyone else is refused (EPERM) unless the owner is already
 // theirs, and the file then stays theirs, as any file they create.
 void keep_owner_and_mode(int fd, const struct stat& replaced) {
-  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
-    // not allowed: the new file keeps the running user as its owner
-  }
+  [[maybe_unused]] const int refused = ::fchown(fd, replaced.st_uid, replaced.st_gid);
   ::fchmod(fd, replaced.st_mode & 07777);
 }
 
@@ -151,11 +149,14 @@ bool OutputFile::open_existing(const struct stat& info, std::span<const std::str
 }
 
 bool OutputFile::differs_from_inputs(const struct stat& info, std::span<const std::string> inputs) {
-  if (!S_ISREG(info.st_mode)) return true;  // /dev/null may well be both
+  // A FIFO written while it is read feeds the results back in as list lines; a device such as
+  // /dev/null may well be both.
+  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) return true;
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     struct stat input {};
-    const bool known = inputs[k] == "-" ? fstat(STDIN_FILENO, &input) == 0
-                                        : !inputs[k].empty() && ::stat(inputs[k].c_str(), &input) == 0;
+    const std::string& name = inputs[k];
+    const bool known = name == "-" ? fstat(STDIN_FILENO, &input) == 0
+                                   : !name.empty() && ::stat(name.c_str(), &input) == 0;
     if (known && same_file(info, input)) {
       same_input_ = k;
       errno = EEXIST;

@@ -268,7 +268,8 @@ TEST_F(Program, NoRoomForTheTemporaryFile) {
   write_file(dir / "ro/dane_metali.txt", element_file());
   write_file(dir / "ro/enthalpy_table.txt", metal_fixture::enthalpy_file());
   write_file(dir / "ro/lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1");
-  for (const char* earlier : {"ro/out.tsv", "ro/wyniki.txt"}) write_file(dir / earlier, "earlier\n");
+  for (const char* earlier : {"ro/out.tsv", "ro/wyniki.txt"})
+    write_file(dir / earlier, "earlier\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const scratch::Outcome r = shell_with_read_only_folder(c.command + " >/dev/null");

@@ -125,6 +125,7 @@ TEST_F(OutputFileTest, RefusesAnInputAndWhatCannotBeReplaced) {
       {"a hard link of the list", "hard.txt", {"list.txt"}, OutputFile::Error::same_as_input, 0},
       {"a file that no input is", "other.txt", {"list.txt", "elements.txt", "missing.txt"},
        OutputFile::Error::none, 0},
+      {"a FIFO that is also the list", "fifo", {"fifo"}, OutputFile::Error::same_as_input, 0},
       {"a device that is also an input", "/dev/null", {"/dev/null"}, OutputFile::Error::none, 0},
       {"a folder", "sub", {}, OutputFile::Error::is_directory, 0},
       {"a link to a folder", "folder-link", {}, OutputFile::Error::is_directory, 0},
@@ -141,6 +142,7 @@ TEST_F(OutputFileTest, RefusesAnInputAndWhatCannotBeReplaced) {
   fs::create_symlink("sub", dir / "folder-link");
   fs::create_symlink("loop-b", dir / "loop-a");
   fs::create_symlink("loop-a", dir / "loop-b");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   const auto in_folder = [&](const std::string& path) {
     return path.empty() || path.starts_with('/') ? path : (dir / path).string();
   };

@@ -62,7 +62,8 @@ class Folder : public ::testing::Test {
   Outcome shell_with_read_only_folder(const std::string& command) {
     write_file(dir / "inner.sh", "export LC_ALL=C LANGUAGE=\n" + command + "\n");
     return shell(
-        "bind='mount --bind ro ro && mount -o remount,bind,ro ro && ! touch ro/.probe 2>/dev/null'\n"
+        "bind='mount --bind ro ro && mount -o remount,bind,ro ro &&\n"
+        "  ! touch ro/.probe 2>/dev/null'\n"
         "for how in -m -rm; do\n"
         "  if unshare $how sh -c \"$bind\" 2>/dev/null; then\n"
         "    exec unshare $how sh -c \"$bind && exec bash inner.sh\"\n"
