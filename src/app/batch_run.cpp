@@ -27,6 +27,7 @@
 #include "hea/pipeline.h"
 #include "hea/translation.h"
 #include "progress.h"
+#include "results_output.h"
 #include "signals.h"
 #include "transcript.h"
 
@@ -213,46 +214,6 @@ std::size_t chunk_bytes(unsigned jobs) {
   return std::clamp<std::size_t>(per_chunk, 64u << 10, 1u << 20);
 }
 
-// ---- the output file -----------------------------------------------------------------------
-
-bool open_output(OutputFile& out, const std::string& path) {
-  if (out.open(path)) {
-    if (out.temporary().empty() || remove_on_end_signal(out.temporary())) return true;
-    out.abandon();
-    errno = ENAMETOOLONG;
-    print_warning(describe(path, 0, fill(tr("cannot create the results file: {1}"),
-                                         {std::strerror(errno)})));
-    return false;
-  }
-  const std::string reason = std::strerror(out.error_number());
-  switch (out.error()) {
-    case OutputFile::Error::is_directory:
-      print_warning(describe(path, 0, tr("is a directory; the results cannot replace it")));
-      break;
-    case OutputFile::Error::temporary_failed:
-      print_warning(
-          describe(out.target(), 0, fill(tr("cannot create the results file: {1}"), {reason})));
-      break;
-    default:
-      print_warning(describe(path, 0, fill(tr("cannot open the output: {1}"), {reason})));
-  }
-  return false;
-}
-
-bool finish_output(OutputFile& out) {
-  const bool done = out.finish();
-  release_temporary_file();
-  if (!done)
-    print_warning(describe(out.target(), 0, fill(tr("cannot write the results file: {1}"),
-                                                 {std::strerror(out.error_number())})));
-  return done;
-}
-
-void abandon_output(OutputFile& out) {
-  out.abandon();
-  release_temporary_file();
-}
-
 // ---- the run --------------------------------------------------------------------------------
 
 int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list,
@@ -260,7 +221,7 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   const std::string list_name = o.list == "-" ? tr("(standard input)") : o.list;
   ListReader reader{list.fd, chunk_bytes(o.jobs)};
   Progress progress;
-  progress.enabled = !o.echo && isatty(STDERR_FILENO) == 1;
+  progress.enabled = !o.echo && isatty(STDERR_FILENO) == 1 && !out.to_terminal();
   progress.total_bytes = list_size(list.fd);
   OnceFilter once;
   ChunkWriter writer{out, progress, once};
@@ -298,10 +259,10 @@ int run_batch(const BatchOptions& o) {
   ListFile list{open_list(o.list)};
   if (list.fd < 0) return kExitFailure;
   OutputFile out;
-  if (!open_output(out, o.output)) return kExitFailure;
+  if (!open_results(out, o.output, {o.list, o.elements, o.enthalpy})) return kExitFailure;
   status = stream_list(o, *data, list, out);
-  if (status != kExitOk) abandon_output(out);
-  else if (!finish_output(out)) status = kExitFailure;
+  if (status != kExitOk) abandon_results(out);
+  else if (!finish_results(out, tr("cannot write the results file: {1}"))) status = kExitFailure;
   return status;
 }
 

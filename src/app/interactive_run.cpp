@@ -1,7 +1,7 @@
 // The interactive run: load, pass over the list, prompt, key, results file.
 #include "interactive_run.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +17,7 @@
 #include "hea/input_file.h"
 #include "hea/messages.h"
 #include "hea/translation.h"
+#include "results_output.h"
 #include "signals.h"
 #include "transcript.h"
 
@@ -79,34 +80,46 @@ struct ListPass {
   }
 };
 
-void run_list_pass(const ReferenceData& data, Echo& echo, ResultsStore& store, OnceFilter& once) {
-  std::ifstream list;
-  if (!open_input(list, kListFile)) {
-    print_warning(
-        describe(kListFile, 0, tr("cannot open the alloy list; the results will have no rows")));
-    return;
-  }
-  process_alloy_list(list, kListFile, data, echo, store, once);
+// Standard input a list could come from (a pipe, a file), but the interactive run reads its
+// list from the folder: "echo FeNi | hea-params" starts it.
+bool list_could_be_on_standard_input() {
+  struct stat info {};
+  return fstat(STDIN_FILENO, &info) == 0 &&
+         (S_ISFIFO(info.st_mode) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
-// Writes the header and every stored row to kResultsFile, replacing it. On failure (the file
-// cannot be created or fully written) a message on stderr, and false.
+// Reads the list into the store. False when it cannot be opened while an earlier results file is
+// there: a missing list never replaces results with an empty table.
+bool run_list_pass(const ReferenceData& data, Echo& echo, ResultsStore& store, OnceFilter& once) {
+  std::ifstream list;
+  if (open_input(list, kListFile)) {
+    process_alloy_list(list, kListFile, data, echo, store, once);
+    return true;
+  }
+  struct stat info {};
+  const bool earlier = ::stat(kResultsFile, &info) == 0;
+  print_warning(describe(
+      kListFile, 0,
+      earlier ? fill(tr("cannot open the alloy list; the earlier {1} stays as it was"),
+                     {kResultsFile})
+              : std::string(tr("cannot open the alloy list; the results will have no rows"))));
+  if (list_could_be_on_standard_input())
+    print_warning(tr("to read the alloy list from standard input, run 'hea-params -'"));
+  return !earlier;
+}
+
+// Writes the header and every stored row to kResultsFile, replacing it only once complete. On
+// failure (the file cannot be created or fully written, or it is one of the inputs) a message on
+// stderr, and false; an earlier file stays as it was.
 bool write_results_file(const ResultsStore& store) {
   ignore_file_size_signal();
-  const EndSignalsHeld held;
-  const int fd = ::open(kResultsFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    print_warning(describe(kResultsFile, 0, fill(tr("cannot create the results file: {1}"),
-                                                 {std::strerror(errno)})));
-    return false;
-  }
-  const bool written = write_store(fd, store);
-  const int write_error = errno;
-  const bool closed = ::close(fd) == 0;
-  if (written && closed) return true;
-  print_warning(describe(kResultsFile, 0,
-                         fill(tr("cannot write the whole results file: {1}"),
-                              {std::strerror(written ? errno : write_error)})));
+  OutputFile out;
+  if (!open_results(out, kResultsFile, {kListFile, kElementFile, kEnthalpyFile})) return false;
+  const EndSignalsHeld held;  // a signal meanwhile takes effect once the file is complete
+  const char* failure = tr("cannot write the whole results file: {1}");
+  if (write_store(out, store)) return finish_results(out, failure);
+  print_warning(describe(out.target(), 0, fill(failure, {std::strerror(out.error_number())})));
+  abandon_results(out);
   return false;
 }
 
@@ -135,10 +148,10 @@ int run_interactive() {
   OnceFilter once;
   const ReferenceData data = ReferenceData::from(load_element_table(), load_enthalpy_matrix());
   ResultsStore results;
-  run_list_pass(data, echo, results, once);
+  const bool list_read = run_list_pass(data, echo, results, once);
   echo.write(kKeyPrompt);
   std::cout.flush();
-  if (wait_for_key() == KeyWait::console_closed) return kExitFailure;
+  if (wait_for_key() == KeyWait::console_closed || !list_read) return kExitFailure;
   return write_results_file(results) ? kExitOk : kExitFailure;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "metal_fixture.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -155,13 +156,113 @@ TEST_F(Batch, FailedRunKeepsEarlierResults) {
   EXPECT_NE(limited.err.find("File too large"), std::string::npos) << limited.err;
   EXPECT_EQ(read_file(dir / "out.tsv"), "earlier results\n");
   fs::remove(dir / "long.txt");
-  const scratch::Outcome killed = shell("mkfifo slow; (sleep 3 > slow &); " + program() +
-                                        " -o out.tsv slow & sleep 0.5; kill -TERM $!; wait $!");
-  EXPECT_EQ(killed.status, 128 + 15);
-  EXPECT_EQ(read_file(dir / "out.tsv"), "earlier results\n");
   int files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
-  EXPECT_EQ(files, 6);  // out.tsv, bad.txt, slow, command.sh, stdout.txt, stderr.txt: no leftovers
+  EXPECT_EQ(files, 5);  // out.tsv, bad.txt, command.sh, stdout.txt, stderr.txt: no leftovers
+}
+
+// Each end signal while a slow FIFO feeds the list: the program dies by it, its temporary file
+// removed; one that was ignored when the program started (SIGHUP under nohup) stays ignored.
+TEST_F(Batch, EndSignalsLeaveNoTemporaryFile) {
+  const struct {
+    const char* name;
+    std::string setup, signal;
+    int status;
+    bool replaced;
+  } cases[] = {
+      {"SIGINT", "", "INT", 128 + 2, false},
+      {"SIGTERM", "", "TERM", 128 + 15, false},
+      {"SIGHUP", "", "HUP", 128 + 1, false},
+      {"SIGQUIT", "", "QUIT", 128 + 3, false},
+      {"SIGHUP ignored, as under nohup", "trap '' HUP; ", "HUP", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    write_file(dir / "out.tsv", "earlier results\n");
+    // Job control, or the shell starts the program with SIGINT and SIGQUIT ignored; no core file.
+    const scratch::Outcome r =
+        shell("set -m; ulimit -c 0; mkfifo slow; (sleep 2; echo FeNi AC) >slow &\n" + c.setup +
+              program() + " -o out.tsv slow & sleep 0.5; ls; kill -" + c.signal + " $!; wait $!");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.out.find(".tmp-"), std::string::npos) << r.out;  // it was there at the signal
+    EXPECT_EQ(read_file(dir / "out.tsv").starts_with("WZOR\t"), c.replaced);
+    for (const auto& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+// An output that is one of the inputs, by any name, is refused before anything is written.
+TEST_F(Batch, RefusesToReplaceAnInput) {
+  const std::string same = "hea-params: '{in}' and '{out}' are the same file: the results would "
+                           "replace the ";
+  const struct {
+    const char* command;
+    std::string input, output, what;
+  } cases[] = {
+      {"-o same.txt same.txt", "same.txt", "same.txt", "alloy list"},
+      {"-o ./same.txt same.txt", "same.txt", "./same.txt", "alloy list"},
+      {"-o link.txt same.txt", "same.txt", "link.txt", "alloy list"},
+      {"-o hard.txt same.txt", "same.txt", "hard.txt", "alloy list"},
+      {"-e el.txt -o el.txt same.txt", "el.txt", "el.txt", "element data file"},
+      {"-m en.txt -o en.txt same.txt", "en.txt", "en.txt", "pair enthalpy matrix"},
+      {"-o same.txt - <same.txt", "(standard input)", "same.txt", "alloy list"},
+      {"same.txt >>same.txt", "same.txt", "(standard output)", "alloy list"},
+      {"-o /dev/stdout same.txt >>same.txt", "same.txt", "/dev/stdout", "alloy list"},
+  };
+  const std::string list = "FeNi AC\n";
+  const std::string elements = metal_fixture::element_file();
+  const std::string enthalpy = metal_fixture::enthalpy_file();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    write_file(dir / "same.txt", list);
+    write_file(dir / "el.txt", elements);
+    write_file(dir / "en.txt", enthalpy);
+    fs::create_symlink("same.txt", dir / "link.txt");
+    fs::create_hard_link(dir / "same.txt", dir / "hard.txt");
+    const scratch::Outcome r = run(c.command);
+    EXPECT_EQ(r.status, 1);
+    std::string message = same + c.what + "\n";
+    message.replace(message.find("{in}"), 4, c.input);
+    message.replace(message.find("{out}"), 5, c.output);
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(read_file(dir / "same.txt"), list);
+    EXPECT_EQ(read_file(dir / "el.txt"), elements);
+    EXPECT_EQ(read_file(dir / "en.txt"), enthalpy);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  }
+}
+
+// A path that is the file standard output or error already is goes through that descriptor, as
+// "-" does: under ">>" the log keeps what it held.
+TEST_F(Batch, WritesIntoTheFileOfStandardOutputOrError) {
+  with_list("FeNi AC\n");
+  const std::string table = run("list.txt").out;
+  ASSERT_TRUE(table.starts_with("WZOR\t"));
+  const struct {
+    const char* command;
+    std::string log;
+  } cases[] = {
+      {"-o /dev/stdout list.txt >>log.txt", "old\n" + table},
+      {"-o /dev/stderr list.txt 2>>log.txt", "old\n" + table},
+      {"-o /dev/fd/1 list.txt >>log.txt", "old\n" + table},
+      {"-o log-link.txt list.txt >>log.txt", "old\n" + table},
+      {"-o /dev/stdout list.txt 1<>log.txt", table},  // written from the start, in place
+      {"-o log.txt list.txt", table},                 // an ordinary file: replaced
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    write_file(dir / "log.txt", "old\n");
+    fs::remove(dir / "log-link.txt");
+    fs::create_symlink("log.txt", dir / "log-link.txt");
+    const scratch::Outcome r = run(c.command);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir / "log.txt"), c.log);
+    EXPECT_TRUE(fs::is_symlink(dir / "log-link.txt"));
+  }
 }
 
 TEST_F(Batch, WritesThroughLinksAndIntoDevices) {

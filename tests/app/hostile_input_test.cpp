@@ -424,32 +424,37 @@ TEST_F(HostileInput, InputsThatAreNotFiles) {
 // ---- the results file ---------------------------------------------------------------------
 
 // More faults than wyniki.txt being a folder or on a full device (end_to_end_test.cpp). CI runs
-// as root, so they come from the file system and the limits, not from permission bits.
+// as root, so they come from the file system and the limits, not from permission bits. The table
+// goes to a temporary file first, so an earlier wyniki.txt stays whole whatever fails.
 TEST_F(HostileInput, ResultsThatCannotBeWritten) {
   with_data();
   with_list(repeated("AlCoCrFeNi AC BCC R\n", 3000));  // about 250 kB of results
   const std::string cannot = "hea-params: wyniki.txt: cannot ";
   const std::string english = "export LANGUAGE=; ";  // the system's texts of errno are English
+  const std::string earlier = std::string(kHeader) + row("AlCoCrFeNi", kAlCoCrFeNi, "AC\tBCC\tR");
   const struct {
     const char* name;
-    std::string setup, console;
+    std::string earlier, setup, console;
     int status;
     std::string err;
-    std::size_t file_bytes;  // what is left in wyniki.txt
   } cases[] = {
-      {"a link into a missing folder", english + "ln -s missing/wyniki.txt wyniki.txt && ", "", 1,
-       cannot + "create the results file: No such file or directory\n", 0},
-      // the part written stays, and the message says the file is not whole
-      {"a file size limit", english + "ulimit -f 64 && ", " >/dev/null", 1,
-       cannot + "write the whole results file: File too large\n", 65536},
+      {"a link into a missing folder", "", english + "ln -s missing/wyniki.txt wyniki.txt && ", "",
+       1, cannot + "create the results file: No such file or directory\n"},
+      {"a file size limit", "", english + "ulimit -f 64 && ", " >/dev/null", 1,
+       cannot + "write the whole results file: File too large\n"},
+      {"a file size limit and an earlier file", earlier, english + "ulimit -f 64 && ",
+       " >/dev/null", 1, cannot + "write the whole results file: File too large\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(dir / "wyniki.txt");
+    if (!c.earlier.empty()) write_file(dir / "wyniki.txt", c.earlier);
     const Result r = run(c.setup, c.console);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.has_results ? fs::file_size(dir / "wyniki.txt") : 0u, c.file_bytes);
+    EXPECT_EQ(r.results, c.earlier);
+    for (const auto& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
   }
 }
 

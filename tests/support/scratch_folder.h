@@ -55,6 +55,24 @@ class Folder : public ::testing::Test {
     return {code, read_file(dir / "stdout.txt"), read_file(dir / "stderr.txt")};
   }
 
+  // Runs a bash command in the folder while its subfolder "ro" is read-only even to root: bound
+  // read-only onto itself in a mount namespace of the command's own (as root, or through a user
+  // namespace), or for another user without its write permission. "ro" is as before afterwards.
+  // Status 77 when no such folder can be made here.
+  Outcome shell_with_read_only_folder(const std::string& command) {
+    write_file(dir / "inner.sh", "export LC_ALL=C LANGUAGE=\n" + command + "\n");
+    return shell(
+        "bind='mount --bind ro ro && mount -o remount,bind,ro ro &&\n"
+        "  ! touch ro/.probe 2>/dev/null'\n"
+        "for how in -m -rm; do\n"
+        "  if unshare $how sh -c \"$bind\" 2>/dev/null; then\n"
+        "    exec unshare $how sh -c \"$bind && exec bash inner.sh\"\n"
+        "  fi\n"
+        "done\n"
+        "[ \"$(id -u)\" = 0 ] && exit 77\n"
+        "chmod a-w ro; bash inner.sh; status=$?; chmod u+w ro; exit $status");
+  }
+
   // The program, quoted for the shell.
   static std::string program() { return "'" HEA_PARAMS_BINARY "'"; }
 
