@@ -15,7 +15,6 @@ constexpr int number(NumberSlot slot) { return static_cast<int>(slot); }
 
 constexpr const char* kYangZhang = "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233";
 constexpr const char* kGuo2013 = "Guo et al., Intermetallics 41 (2013) 96";
-constexpr const char* kYe2015 = "Ye et al., Intermetallics 59 (2015) 75; Scr. Mater. 104 (2015) 53";
 
 constexpr Column kColumns[] = {
     // the eleven of the results table

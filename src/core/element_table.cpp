@@ -35,8 +35,7 @@ ElementTable::ElementTable(std::vector<ElementRecord> records)
     else long_symbols_.emplace_back(sym, k);
   }
   // Sorted by symbol, and among equal symbols by record: the last of each run is the match.
-  std::stable_sort(long_symbols_.begin(), long_symbols_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(long_symbols_.begin(), long_symbols_.end());
 }
 
 int ElementTable::find(std::string_view sym) const {
