@@ -47,7 +47,9 @@ def _draw(frame, options: argparse.Namespace) -> None:  # type: ignore[no-untype
     draw = delta_enthalpy_map if options.kind == KINDS[0] else omega_delta_map
     figure = Figure(figsize=(9, 5.5), layout="constrained")
     draw(frame, color_by=options.color_by, ax=figure.add_subplot())
-    figure.savefig(options.output, dpi=150)
+    # Text as text in an SVG: a reader can select and search the labels and the legend.
+    with matplotlib.rc_context({"svg.fonttype": "none"}):
+        figure.savefig(options.output, dpi=150)
 
 
 def main(argv: Sequence[str] | None = None) -> int:

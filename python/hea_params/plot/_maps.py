@@ -58,7 +58,7 @@ def _groups(rows: pd.DataFrame, color_by: str | None) -> list[tuple[str, pd.Data
     groups = [(name, rows[keys == name]) for name in named]
     rest = ~keys.isin(named)
     if rest.any():
-        groups.append((f"other ({len(order) - len(named)} kinds)", rows[rest]))
+        groups.append((f"other: {len(order) - len(named)} kinds", rows[rest]))
     return groups
 
 
