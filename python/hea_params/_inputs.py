@@ -18,7 +18,7 @@ _WORD_COLUMNS = {c["slot"]: c["name"] for c in REGISTRY
 
 @dataclass
 class FormulaInput:
-    formulas: list[Any]            # a private list: its strs are read without the lock
+    formulas: list[Any]            # the core holds on to its strs: the list may change later
     index: pd.Index | None = None  # the rows' labels when the input had them
     words: dict[str, Any] = field(default_factory=dict)  # text slot -> one str per row
 
@@ -55,6 +55,8 @@ def read_input(formulas: object, formula: Hashable) -> FormulaInput:
                         f" (write [{formulas!r}])")
     if isinstance(formulas, pd.Series):
         return FormulaInput(formulas.tolist(), formulas.index)
+    if type(formulas) is list:
+        return FormulaInput(formulas)  # no copy: a million formulas take 10 ms to copy
     try:
         return FormulaInput(list(formulas))  # type: ignore[call-overload]
     except TypeError:

@@ -18,10 +18,9 @@ struct EvaluateRequest {
   std::size_t note_limit = 0;
 };
 
-// Returns a dict: "numbers" {slot: float64 array}, "formulas" (the formula column, an object
-// array of str), "notes" [(row, text)],
-// "more_notes" int, "stop" (row, text) or None. The list must be a private copy: its strs are
-// read without the lock.
+// Evaluates a list of str. Returns a dict: "numbers" {slot: float64 array}, "formulas" (the
+// formula column, an object array of str), "notes" [(row, text)], "more_notes" int, "stop"
+// (row, text) or None.
 pybind11::dict evaluate_list(const pybind11::list& formulas, const ReferenceTables& tables,
                              const EvaluateRequest& request);
 

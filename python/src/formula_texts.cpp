@@ -16,7 +16,6 @@ std::string_view trimmed_view(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-
 [[noreturn]] void not_a_str(std::size_t row, PyObject* item) {
   std::string shown = py::repr(item).cast<std::string>();
   if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
@@ -36,12 +35,22 @@ std::string_view text_of(PyObject* item, std::vector<py::bytes>& encoded) {
   return {PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes))};
 }
 
-}  // namespace
-
 // Row k of an object array: a new reference to item.
-void set_item(py::array& column, std::size_t row, py::handle item) {
-  static_cast<PyObject**>(column.mutable_data())[row] = item.inc_ref().ptr();
+void set_item(py::array& column, std::size_t row, PyObject* item) {
+  Py_INCREF(item);
+  static_cast<PyObject**>(column.mutable_data())[row] = item;
 }
+
+// The str of a formula without the white space around it: its text decoded again (the bytes of
+// lone surrogates come back as they were). No Python code runs, so the list stays as it is.
+py::str stripped(std::string_view formula) {
+  PyObject* str = PyUnicode_DecodeUTF8(formula.data(), static_cast<Py_ssize_t>(formula.size()),
+                                       "surrogateescape");
+  if (str == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(str);
+}
+
+}  // namespace
 
 FormulaTexts formula_texts(const py::list& formulas) {
   FormulaTexts texts;
@@ -54,8 +63,7 @@ FormulaTexts formula_texts(const py::list& formulas) {
     const std::string_view text = text_of(item, texts.encoded);
     const std::string_view formula = trimmed_view(text);
     texts.views.push_back(formula);
-    if (formula.size() == text.size()) set_item(texts.column, row, item);
-    else set_item(texts.column, row, py::handle(item).attr("strip")(kWhiteSpace));
+    set_item(texts.column, row, formula.size() == text.size() ? item : stripped(formula).ptr());
   }
   return texts;
 }

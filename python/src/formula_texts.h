@@ -14,15 +14,15 @@ namespace hea::binding {
 struct FormulaTexts {
   std::vector<std::string_view> views;  // one per row, surrounding white space left out
   std::vector<pybind11::bytes> encoded;  // the texts of strs that hold lone surrogates
-  pybind11::array column;                // the formula column: the strs, or their stripped copies
+  pybind11::array column;                // the formula column: the strs, or stripped copies
 };
 
 // The view of each str of the list: its UTF-8 text, or for a str decoded with surrogateescape
 // the bytes it came from, so that the formula is the bytes a list file would hold. White space
-// around a formula is left out, as it is around the first word of a list line. The views point
-// into the strs: the list must stay alive and unchanged while they are used (the caller owns
-// a private copy). The formula column holds the same str objects, a stripped copy where white
-// space was left out. A row that is not a str raises TypeError naming the row.
+// around a formula is left out, as it is around the first word of a list line. The formula
+// column holds a reference to each str (a stripped copy where white space was left out), so the
+// views stay valid while it lives, whatever becomes of the list. No Python code runs while the
+// list is read; a row that is not a str raises TypeError naming the row.
 FormulaTexts formula_texts(const pybind11::list& formulas);
 
 }  // namespace hea::binding

@@ -90,5 +90,5 @@ PYBIND11_MODULE(_core, m) {
       },
       py::arg("formulas"), py::arg("tables"), py::arg("number_slots"), py::arg("jobs"),
       py::arg("strict"), py::arg("note_limit"),
-      "Evaluates a private list of str; see hea_params.evaluate.");
+      "Evaluates a list of str; see hea_params.evaluate.");
 }

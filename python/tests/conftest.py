@@ -30,6 +30,9 @@ SPECIAL_FORMULAS = [
     "Al0.5CoCrCuFeNi",
     "Ti2ZrNbHf0.5",
     "Fe" * 1001,     # beyond the component limit: malformed
+    "Fe\u00b1Ni",     # a character beyond ASCII
+    "Fe\udcb1Ni",     # the byte 0xB1 of a Latin-2 file, read with surrogateescape
+    "Ni\udcc5Fe",     # a byte of a cut UTF-8 character
 ]
 
 
@@ -76,7 +79,8 @@ def run_program(program: Path, list_text: str, tmp_path: Path, *options: str) ->
     out = tmp_path / "out.tsv"
     done = subprocess.run([program, *options, "-o", out, list_path], capture_output=True,
                           check=True)
-    return out.read_text(), done.stderr.decode()
+    return (out.read_bytes().decode("utf-8", "surrogateescape"),
+            done.stderr.decode("utf-8", "replace"))
 
 
 def element_file_with_fe_radius(tmp_path: Path, word: str) -> Path:

@@ -32,7 +32,8 @@ def bits(value: float) -> bytes:
 def library_numbers(hexfloats: Path, formulas: list[str], *files: Path) -> list[list[float]]:
     """The seven numbers of each formula as the library computes them (%a text, exact)."""
     done = subprocess.run([hexfloats, *files], input="\n".join(formulas) + "\n",
-                          capture_output=True, text=True, check=True)
+                          capture_output=True, encoding="utf-8", errors="surrogateescape",
+                          check=True)
     return [[float.fromhex(word) for word in line.split()] for line in done.stdout.splitlines()]
 
 
