@@ -55,7 +55,7 @@ def _reference(data: object, elements: PathLike | None, enthalpy: PathLike | Non
     return ref
 
 
-def _report(result: dict[str, Any], formulas: list[Any]) -> None:
+def _report(result: dict[str, Any]) -> None:
     """The warnings of the rows in row order, then the strict error that ended the run."""
     for row, text in result["notes"]:
         warnings.warn(f"row {row}: {text}", FormulaWarning, stacklevel=3)
@@ -64,7 +64,7 @@ def _report(result: dict[str, Any], formulas: list[Any]) -> None:
                       f"(only the first {NOTE_LIMIT} are)", FormulaWarning, stacklevel=3)
     if result["stop"] is not None:
         row, text = result["stop"]
-        raise FormulaError(f"row {row}: {text}", row=row, formula=formulas[row])
+        raise FormulaError(f"row {row}: {text}", row=row, formula=result["formulas"][row])
 
 
 def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
@@ -92,14 +92,14 @@ def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
     A malformed formula gives seven nan, an unknown symbol takes part with zeros; each gives a
     FormulaWarning with the program's text, after the row's position ("row 3: wzor ...").
     """
-    strict_flag = _strict(strict)
-    ref = _reference(data, elements, enthalpy, strict_flag)
+    strict_flag, threads = _strict(strict), _jobs(jobs)
     chosen = _columns.choose(columns)
     rows = _inputs.read_input(formulas, formula)
+    ref = _reference(data, elements, enthalpy, strict_flag)  # the arguments checked first
     slots = [c["slot"] for c in chosen if c["number"]]
-    result = _core.evaluate_formulas(rows.formulas, ref._tables, slots, _jobs(jobs), strict_flag,
+    result = _core.evaluate_formulas(rows.formulas, ref._tables, slots, threads, strict_flag,
                                      NOTE_LIMIT)
-    _report(result, rows.formulas)
+    _report(result)
     texts = {"formula": result["formulas"], **rows.words}
     return _table.frame(chosen, len(rows.formulas), result["numbers"], texts, rows.index)
 

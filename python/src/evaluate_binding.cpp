@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <chrono>
+#include <new>
 
 #include "formula_batch.h"
 #include "formula_texts.h"
@@ -65,6 +66,7 @@ py::dict evaluate_list(const py::list& formulas, const ReferenceTables& tables,
     run = evaluate_formulas(batch, plan, SignalCheck{});
   }
   if (run.interrupted) throw py::error_already_set();
+  if (run.out_of_memory) throw std::bad_alloc();  // MemoryError in Python
   return results(run, std::move(numbers), texts);
 }
 

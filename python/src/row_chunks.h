@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <new>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ struct RowChunk {
   std::size_t end = 0;
   std::vector<RowNote> notes;
   std::optional<RowNote> stop;  // the row that ends the run (a strict error), with its reason
+  bool out_of_memory = false;
 };
 
 // What a run says, in row order. The first `limit` notes are kept and the rest counted, so
@@ -36,6 +38,7 @@ struct RunNotes {
   std::size_t more = 0;
   std::optional<RowNote> stop;
   bool interrupted = false;  // the run was asked to stop before its last row
+  bool out_of_memory = false;  // a chunk's work could not get its memory
 };
 
 struct RowPlan {
@@ -56,6 +59,10 @@ struct NoteCollector {
       if (note.once_key >= 0 && !once.first_time(note.once_key)) continue;
       if (run.shown.size() < limit) run.shown.push_back(std::move(note));
       else ++run.more;
+    }
+    if (chunk.out_of_memory) {
+      run.out_of_memory = true;
+      return false;
     }
     if (!chunk.stop) return true;
     run.stop = std::move(chunk.stop);
@@ -88,10 +95,20 @@ RunNotes fill_rows(const RowPlan& plan, Work&& work, StopAsked&& stop_asked) {
     chunk.end = next = std::min(plan.rows, next + plan.chunk_rows);
     chunk.notes.clear();
     chunk.stop.reset();
+    chunk.out_of_memory = false;
     return true;
   };
+  // An exception must not leave a worker thread (that would end the process): a chunk that runs
+  // out of memory ends the run instead.
+  const auto guarded_work = [&](RowChunk& chunk, unsigned worker) {
+    try {
+      work(chunk, worker);
+    } catch (const std::bad_alloc&) {
+      chunk.out_of_memory = true;
+    }
+  };
   const auto write = [&](RowChunk& chunk) { return collector.take(chunk); };
-  hea::run_ordered_pipeline<RowChunk>(workers, 2 * workers + 2, read, work, write);
+  hea::run_ordered_pipeline<RowChunk>(workers, 2 * workers + 2, read, guarded_work, write);
   return std::move(collector.run);
 }
 
