@@ -1,5 +1,7 @@
 """The warnings and errors of hea_params: about formulas, and about data files."""
 
+from __future__ import annotations
+
 
 class FormulaWarning(UserWarning):
     """A formula whose result is doubtful, with the program's warning text after its row.
@@ -15,7 +17,10 @@ class FormulaError(ValueError):
     ``row`` is the formula's position in the input (0 for the first) and ``formula`` its text.
     """
 
-    def __init__(self, message: str, *, row: int, formula: str) -> None:
+    # Defaults, so that the error survives pickling (which passes the message alone), as it
+    # must to come back from a worker process.
+    def __init__(self, message: str, *, row: int | None = None,
+                 formula: str | None = None) -> None:
         super().__init__(message)
         self.row = row
         self.formula = formula

@@ -3,6 +3,7 @@ the strict errors, and a long evaluation that Ctrl-C stops."""
 
 from __future__ import annotations
 
+import pickle
 import re
 import subprocess
 import threading
@@ -82,6 +83,8 @@ def test_strict_stops_at_the_first_malformed_formula_or_unknown_symbol(program, 
     assert isinstance(raised.value, ValueError)
     assert str(raised.value).startswith(f"row {row}: {fault}")
     assert raised.value.row == row and raised.value.formula == formulas[row]
+    again = pickle.loads(pickle.dumps(raised.value))
+    assert (str(again), again.row, again.formula) == (str(raised.value), row, formulas[row])
     assert all(int(str(w.message).split()[1].rstrip(":")) < row for w in caught)
     done = subprocess.run([program, "--strict", "-o", tmp_path / "out.tsv", "-"],
                           input="\n".join(formulas) + "\n", capture_output=True, text=True)

@@ -62,15 +62,21 @@ def _groups(rows: pd.DataFrame, color_by: str | None) -> list[tuple[str, pd.Data
     return groups
 
 
+def _marker_area(rows: int) -> float:
+    """Markers shrink beyond a few hundred alloys, so that a dense cloud keeps its shape."""
+    return max(4.0, 28.0 * min(1.0, (400 / max(rows, 1)) ** 0.5))
+
+
 def _scatter(ax: Axes, rows: pd.DataFrame, x: str, y: str, color_by: str | None) -> list[Any]:
     """One collection per group, its gid "hea-points-K", so that a file's markers can be told
     apart from anything else drawn."""
     handles = []
+    area = _marker_area(len(rows))
     for k, (name, group) in enumerate(_groups(rows, color_by)):
         handles.append(ax.scatter(group[x].to_numpy(dtype=float), group[y].to_numpy(dtype=float),
-                                  s=28, color=COLOURS[k % len(COLOURS)], edgecolors="white",
-                                  linewidths=0.4, zorder=3, gid=f"hea-points-{k}",
-                                  label=f"{name} ({len(group)})"))
+                                  s=area, color=COLOURS[k % len(COLOURS)], edgecolors="white",
+                                  linewidths=0.4 if area > 10 else 0, zorder=3,
+                                  gid=f"hea-points-{k}", label=f"{name} ({len(group)})"))
     return handles
 
 
@@ -102,7 +108,8 @@ def _ring_yang_zhang(ax: Axes, rows: pd.DataFrame, x: str, y: str) -> list[Any]:
     inside = _windows.meets_yang_zhang(rows[DELTA].to_numpy(dtype=float),
                                        rows[OMEGA].to_numpy(dtype=float))
     ax.scatter(rows[x].to_numpy(dtype=float)[inside], rows[y].to_numpy(dtype=float)[inside],
-               s=90, facecolors="none", edgecolors=RING, linewidths=0.9, zorder=4,
+               s=3.2 * _marker_area(len(rows)), facecolors="none", edgecolors=RING,
+               linewidths=0.9 if len(rows) <= 400 else 0.5, zorder=4,
                gid="hea-yang-zhang-met")
     return [Line2D([], [], ls="", marker="o", markersize=9, markerfacecolor="none",
                    markeredgecolor=RING, markeredgewidth=0.9,

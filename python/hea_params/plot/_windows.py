@@ -53,7 +53,7 @@ def draw_delta_enthalpy_windows(ax: Axes) -> list[Artist]:
                gid="hea-window-yang-zhang-2012")
     low, high = guo.enthalpy  # type: ignore[misc]
     ax.add_patch(Rectangle((0, low), guo.delta_max, high - low, fill=False, lw=1.5, ls="--",
-                           edgecolor=GUO_COLOUR, zorder=2, gid="hea-window-guo-2013"))
+                           edgecolor=GUO_COLOUR, zorder=5, gid="hea-window-guo-2013"))  # over the points
     return [_area_key(f"{yz.name}: δ ≤ {yz.delta_max} %\n(and Ω ≥ {yz.omega_min}, not an axis "
                       f"here)"),
             Patch(fill=False, lw=1.5, ls="--", edgecolor=GUO_COLOUR,
