@@ -1,0 +1,80 @@
+// A list of alloy formulas evaluated into number columns on worker threads.
+#include "formula_batch.h"
+
+#include <memory>
+#include <vector>
+
+#include "hea/evaluator.h"
+#include "hea/messages.h"
+
+namespace hea::binding {
+namespace {
+
+// What one worker thread keeps from chunk to chunk.
+struct Worker {
+  explicit Worker(const hea::ReferenceData& data) : evaluator(data) {}
+  hea::Evaluator evaluator;
+  hea::RecordsNoted noted;
+  hea::Notes notes;
+};
+
+// The notes come as "file:line: text"; with no file and no line that is ": text".
+std::string without_place(std::string text) {
+  if (text.starts_with(": ")) text.erase(0, 2);
+  return text;
+}
+
+// Under strict, what stops the run at this alloy: its fault or its unknown symbol, the note the
+// program gives about it, without the once-per-run notes about its elements.
+std::optional<std::string> strict_reason(const hea::AlloyEvaluation& alloy,
+                                         std::string_view formula,
+                                         const hea::ElementTable& elements) {
+  if (!alloy.malformed() && alloy.unknown.empty()) return std::nullopt;
+  hea::RecordsNoted all_noted{std::vector<bool>(static_cast<std::size_t>(elements.size()), true)};
+  hea::Notes notes;
+  hea::add_alloy_notes(alloy, formula, elements, {"", 0}, all_noted, notes);
+  return without_place(std::move(notes.items.front().text));
+}
+
+struct ChunkWork {
+  const FormulaBatch& batch;
+  std::vector<std::unique_ptr<Worker>>& workers;
+
+  void store(const hea::Parameters& p, std::size_t row) const {
+    const hea::RowNumbers numbers = hea::row_numbers(p);
+    for (std::size_t slot = 0; slot < numbers.size(); ++slot)
+      if (batch.columns[slot] != nullptr) batch.columns[slot][row] = numbers[slot];
+  }
+
+  void operator()(RowChunk& chunk, unsigned worker_index) const {
+    Worker& w = *workers[worker_index];
+    const hea::ElementTable& elements = batch.data->elements;
+    for (std::size_t row = chunk.begin; row < chunk.end; ++row) {
+      const std::string_view formula = batch.formulas[row];
+      const hea::AlloyEvaluation& alloy = w.evaluator.evaluate(formula);
+      if (batch.strict) {
+        if (std::optional<std::string> reason = strict_reason(alloy, formula, elements)) {
+          chunk.stop = RowNote{row, -1, std::move(*reason)};
+          return;
+        }
+      }
+      hea::add_alloy_notes(alloy, formula, elements, {"", 0}, w.noted, w.notes);
+      for (hea::Note& note : w.notes.items)
+        chunk.notes.push_back({row, note.once_key, without_place(std::move(note.text))});
+      w.notes.clear();
+      store(alloy.parameters, row);
+    }
+  }
+};
+
+}  // namespace
+
+RunNotes evaluate_formulas(const FormulaBatch& batch, const RowPlan& plan,
+                           const std::function<bool()>& stop_asked) {
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (unsigned k = 0; k < worker_count(plan); ++k)
+    workers.push_back(std::make_unique<Worker>(*batch.data));
+  return fill_rows(plan, ChunkWork{batch, workers}, stop_asked);
+}
+
+}  // namespace hea::binding
