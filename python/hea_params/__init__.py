@@ -15,6 +15,7 @@ from __future__ import annotations
 import importlib
 from typing import Any
 
+from ._columns import columns
 from ._core import version as __version__
 from ._errors import DataError, DataWarning, FormulaError, FormulaWarning
 from ._evaluate import evaluate
@@ -22,7 +23,7 @@ from ._reference import ReferenceData
 from ._results_file import read_results
 
 __all__ = ["DataError", "DataWarning", "FormulaError", "FormulaWarning", "ReferenceData",
-           "__version__", "evaluate", "plot", "read_results"]
+           "__version__", "columns", "evaluate", "plot", "read_results"]
 
 
 def __getattr__(name: str) -> Any:

@@ -67,10 +67,18 @@ def _report(result: dict[str, Any]) -> None:
         raise FormulaError(f"row {row}: {text}", row=row, formula=result["formulas"][row])
 
 
+def _word(name: str, value: object, words: tuple[str, ...]) -> str:
+    if not isinstance(value, str) or value not in words:
+        raise ValueError(f"{name} must be one of {', '.join(map(repr, words))}, not {value!r}")
+    return value
+
+
 def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
              enthalpy: PathLike | None = None, data: ReferenceData | None = None,
-             columns: Iterable[str] | None = None, jobs: int | None = None,
-             strict: bool = False, formula: Hashable = "formula") -> pd.DataFrame:
+             columns: Iterable[str] | str | None = None, jobs: int | None = None,
+             strict: bool = False, formula: Hashable = "formula", radii: str = "bundled",
+             syntax: str = "plain", groups: str = "multiplier",
+             basis: str = "mole") -> pd.DataFrame:
     """The design parameters of each alloy formula: the program's results table as a DataFrame.
 
     One row per formula, in input order, with the columns of the batch program's table (WZOR,
@@ -84,7 +92,15 @@ def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
         STRUKTURA and ZRODLO, when present, the list's three descriptive words.
     elements, enthalpy: paths of an element file and a pair enthalpy matrix, as the program's
         -e and -m (the bundled tables when left out); or give ``data``, a ReferenceData.
-    columns: the names of the columns wanted, in that order (default: all).
+    columns: the names of the columns wanted, in that order, from the program's registry
+        (``hea_params.columns()``); "all" for every one; default: the eleven of the results
+        table. The literature's further columns (DELTA_W, LAMBDA, S_E, the verdicts, ...) are
+        computed only when asked for.
+    radii: the radius set of every radius-based column: "bundled" (the element table's),
+        "guo-liu-2011" or "kittel-cn12", as the program's --radii.
+    syntax: "plain" (the program's formulas) or "extended" (brackets and groups, (FeNi)2Al, and
+        designations, Ti-6Al-4V), as --formula; with "extended", groups ("multiplier" or
+        "total") and basis ("mole" or "wt", weight percent) as --groups and --basis.
     jobs: worker threads (default: the program's rule, all cores but one).
     strict: a malformed formula or an unknown element symbol raises FormulaError, and a
         damaged data file DataError, instead of the warning.
@@ -93,15 +109,23 @@ def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
     FormulaWarning with the program's text, after the row's position ("row 3: wzor ...").
     """
     strict_flag, threads = _strict(strict), _jobs(jobs)
+    reading = (_word("radii", radii, tuple(_core.radius_sets())),
+               _word("syntax", syntax, ("plain", "extended")),
+               _word("groups", groups, ("multiplier", "total")),
+               _word("basis", basis, ("mole", "wt")))
+    if syntax == "plain" and (groups, basis) != ("multiplier", "mole"):
+        raise ValueError("groups and basis need syntax='extended'")
     chosen = _columns.choose(columns)
     rows = _inputs.read_input(formulas, formula)
     ref = _reference(data, elements, enthalpy, strict_flag)  # the arguments checked first
     slots = [c["slot"] for c in chosen if c["number"]]
-    result = _core.evaluate_formulas(rows.formulas, ref._tables, slots, threads, strict_flag,
-                                     NOTE_LIMIT)
+    text_slots = [c["index"] for c in chosen if c["computed"]]
+    result = _core.evaluate_formulas(rows.formulas, ref._tables, slots, text_slots, threads,
+                                     strict_flag, NOTE_LIMIT, *reading)
     _report(result)
     texts = {"formula": result["formulas"], **rows.words}
-    return _table.frame(chosen, len(rows.formulas), result["numbers"], texts, rows.index)
+    return _table.frame(chosen, len(rows.formulas), result["numbers"], texts, rows.index,
+                        result["texts"])
 
 
 def _strict(strict: object) -> bool:

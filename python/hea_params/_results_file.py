@@ -10,7 +10,7 @@ from typing import Any, Callable
 import numpy as np
 import pandas as pd
 
-from ._columns import REGISTRY
+from ._columns import DEFAULT, REGISTRY
 from ._reference import PathLike
 
 _BY_EXTENSION = {".tsv": "tsv", ".txt": None, ".csv": "csv", ".jsonl": "jsonl",
@@ -57,7 +57,7 @@ def _read_jsonl(path: PathLike) -> pd.DataFrame:
 
 
 def _no_rows() -> pd.DataFrame:
-    return pd.DataFrame({c["name"]: pd.Series(dtype=object) for c in REGISTRY})
+    return pd.DataFrame({c["name"]: pd.Series(dtype=object) for c in DEFAULT})
 
 
 _READERS: dict[str, Callable[[PathLike], pd.DataFrame]] = {

@@ -4,6 +4,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 
@@ -35,11 +36,13 @@ py::tuple note_tuple(const RowNote& note) {
   return py::make_tuple(note.row, python_text(note.text));
 }
 
-py::dict results(const RunNotes& run, py::dict numbers, const FormulaTexts& texts) {
+py::dict results(const RunNotes& run, py::dict numbers, py::dict computed,
+                 const FormulaTexts& texts) {
   py::list notes;
   for (const RowNote& note : run.shown) notes.append(note_tuple(note));
   py::dict out;
   out["numbers"] = std::move(numbers);
+  out["texts"] = std::move(computed);
   out["formulas"] = texts.column;
   out["notes"] = std::move(notes);
   out["more_notes"] = run.more;
@@ -47,18 +50,38 @@ py::dict results(const RunNotes& run, py::dict numbers, const FormulaTexts& text
   return out;
 }
 
+// What the wanted columns need computed, from their slots.
+hea::LiteratureNeeds literature_needs_of_slots(const std::vector<int>& number_slots,
+                                               const std::vector<int>& text_slots) {
+  std::vector<int> columns;
+  for (std::size_t k = 0; k < hea::column_registry().size(); ++k) {
+    const hea::Column& c = hea::column_registry()[k];
+    const auto& slots = c.kind == hea::ColumnKind::number ? number_slots : text_slots;
+    if (std::find(slots.begin(), slots.end(), c.slot) != slots.end())
+      columns.push_back(static_cast<int>(k));
+  }
+  return hea::literature_needs(columns);
+}
+
 }  // namespace
 
 py::dict evaluate_list(const py::list& formulas, const ReferenceTables& tables,
                        const EvaluateRequest& request) {
   const FormulaTexts texts = formula_texts(formulas);
-  FormulaBatch batch{texts.views, tables.data.get(), {}, request.strict};
+  FormulaBatch batch{texts.views, tables.data.get(), {}, {}, request.reading, {}, request.strict};
   py::dict numbers;
+  std::vector<int> wanted;
   for (const int slot : request.number_slots) {
     py::array_t<double> column(static_cast<py::ssize_t>(texts.views.size()));
     batch.columns.at(static_cast<std::size_t>(slot)) = column.mutable_data();
     numbers[py::int_(slot)] = std::move(column);
   }
+  std::vector<std::vector<std::string>> computed(request.text_slots.size());
+  for (std::size_t k = 0; k < request.text_slots.size(); ++k) {
+    computed[k].resize(texts.views.size());
+    batch.texts.at(static_cast<std::size_t>(request.text_slots[k])) = computed[k].data();
+  }
+  batch.needs = literature_needs_of_slots(request.number_slots, request.text_slots);
   const RowPlan plan{texts.views.size(), 4096, request.jobs, request.note_limit};
   RunNotes run;
   {
@@ -67,7 +90,14 @@ py::dict evaluate_list(const py::list& formulas, const ReferenceTables& tables,
   }
   if (run.interrupted) throw py::error_already_set();
   if (run.out_of_memory) throw std::bad_alloc();  // MemoryError in Python
-  return results(run, std::move(numbers), texts);
+  py::dict text_columns;
+  for (std::size_t k = 0; k < request.text_slots.size(); ++k) {
+    py::list column(computed[k].size());
+    for (std::size_t row = 0; row < computed[k].size(); ++row)
+      column[row] = python_text(computed[k][row]);
+    text_columns[py::int_(request.text_slots[k])] = std::move(column);
+  }
+  return results(run, std::move(numbers), std::move(text_columns), texts);
 }
 
 }  // namespace hea::binding

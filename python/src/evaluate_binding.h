@@ -7,12 +7,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "hea/evaluator.h"
 #include "reference_tables.h"
 
 namespace hea::binding {
 
 struct EvaluateRequest {
   std::vector<int> number_slots;  // the number columns wanted, as registry slots
+  std::vector<int> text_slots;    // the computed text columns wanted (status, verdicts, ...)
+  hea::EvaluatorOptions reading;
   unsigned jobs = 1;
   bool strict = false;
   std::size_t note_limit = 0;

@@ -12,10 +12,12 @@ namespace {
 
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
-  explicit Worker(const hea::ReferenceData& data) : evaluator(data) {}
+  Worker(const hea::ReferenceData& data, const hea::EvaluatorOptions& reading)
+      : evaluator(data, reading) {}
   hea::Evaluator evaluator;
   hea::RecordsNoted noted;
   hea::Notes notes;
+  hea::LiteratureWork literature;
 };
 
 // The notes come as "file:line: text"; with no file and no line that is ": text".
@@ -40,10 +42,16 @@ struct ChunkWork {
   const FormulaBatch& batch;
   std::vector<std::unique_ptr<Worker>>& workers;
 
-  void store(const hea::Parameters& p, std::size_t row) const {
-    const hea::RowNumbers numbers = hea::row_numbers(p);
-    for (std::size_t slot = 0; slot < numbers.size(); ++slot)
-      if (batch.columns[slot] != nullptr) batch.columns[slot][row] = numbers[slot];
+  // The row as the batch program's table has it: the seven numbers, and the further columns
+  // computed as there (the bundled radii are in Å, the published sets in pm).
+  void store(const hea::AlloyEvaluation& alloy, Worker& w, std::size_t row) const {
+    hea::Row values = hea::make_row({}, alloy.parameters);
+    const double unit_pm = batch.reading.radii == hea::RadiusSet::bundled ? 100.0 : 1.0;
+    hea::fill_literature_columns(batch.needs, alloy, *batch.data, unit_pm, w.literature, values);
+    for (std::size_t slot = 0; slot < values.numbers.size(); ++slot)
+      if (batch.columns[slot] != nullptr) batch.columns[slot][row] = values.numbers[slot];
+    for (std::size_t slot = 0; slot < values.texts.size(); ++slot)
+      if (batch.texts[slot] != nullptr) batch.texts[slot][row].assign(values.texts[slot]);
   }
 
   void operator()(RowChunk& chunk, unsigned worker_index) const {
@@ -62,7 +70,7 @@ struct ChunkWork {
       for (hea::Note& note : w.notes.items)
         chunk.notes.push_back({row, note.once_key, without_place(std::move(note.text))});
       w.notes.clear();
-      store(alloy.parameters, row);
+      store(alloy, w, row);
     }
   }
 };
@@ -73,7 +81,7 @@ RunNotes evaluate_formulas(const FormulaBatch& batch, const RowPlan& plan,
                            const std::function<bool()>& stop_asked) {
   std::vector<std::unique_ptr<Worker>> workers;
   for (unsigned k = 0; k < worker_count(plan); ++k)
-    workers.push_back(std::make_unique<Worker>(*batch.data));
+    workers.push_back(std::make_unique<Worker>(*batch.data, batch.reading));
   return fill_rows(plan, ChunkWork{batch, workers}, stop_asked);
 }
 

@@ -5,9 +5,12 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "hea/columns.h"
+#include "hea/evaluator.h"
+#include "hea/literature_columns.h"
 #include "hea/reference_data.h"
 #include "row_chunks.h"
 
@@ -19,6 +22,11 @@ struct FormulaBatch {
   // Per number slot of the column registry: where row k's value goes (column[k]); null when
   // the column is not wanted.
   std::array<double*, hea::kNumberSlots> columns{};
+  // Per text slot that a row computes (status, composition, verdicts): where row k's text goes;
+  // null when the column is not wanted.
+  std::array<std::string*, hea::kTextSlots> texts{};
+  hea::EvaluatorOptions reading;  // syntax, group reading, basis and radius set
+  hea::LiteratureNeeds needs;     // the further columns wanted, or a filter's
   // A malformed formula or an unknown symbol ends the run at that row (its note is the stop).
   bool strict = false;
 };

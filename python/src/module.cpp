@@ -18,8 +18,24 @@ using hea::binding::ReferenceTables;
 namespace {
 
 // The text slots by their names in Python, in hea::TextSlot's order.
-constexpr const char* kTextSlotNames[hea::kTextSlots] = {"formula", "condition", "structure",
-                                                         "source", "status"};
+constexpr const char* kTextSlotNames[hea::kTextSlots] = {
+    "formula",        "condition",        "structure",          "source",
+    "status",         "composition",      "ss_yz2012",          "ss_guo2013",
+    "phase_vec",      "sigma_tsai2013",   "ductile_sheikh2016", "lambda_singh2014",
+    "gamma_wang2015", "phi_ye2015"};
+
+// How formulas are read and which radii count, from the words of hea_params.evaluate.
+hea::EvaluatorOptions reading_options(const std::string& radii, const std::string& syntax,
+                                      const std::string& groups, const std::string& basis) {
+  hea::EvaluatorOptions reading;
+  const hea::RadiusSetInfo* set = hea::find_radius_set(radii);
+  if (set == nullptr) throw py::value_error("unknown radius set '" + radii + "'");
+  reading.radii = set->set;
+  reading.extended_syntax = syntax == "extended";
+  reading.groups = groups == "total" ? hea::GroupReading::total : hea::GroupReading::multiplier;
+  reading.basis = basis == "wt" ? hea::AmountBasis::weight : hea::AmountBasis::mole;
+  return reading;
+}
 
 py::list registry_list() {
   py::list columns;
@@ -29,9 +45,13 @@ py::list registry_list() {
     column["number"] = c.kind == hea::ColumnKind::number;
     if (c.kind == hea::ColumnKind::number) column["slot"] = c.slot;
     else column["slot"] = kTextSlotNames[c.slot];
+    column["index"] = c.slot;
     column["unit"] = std::string(c.unit);
+    column["definition"] = std::string(c.definition);
     column["description"] = std::string(c.description);
     column["source"] = std::string(c.source);
+    column["computed"] = c.kind == hea::ColumnKind::text &&
+                         c.slot >= static_cast<int>(hea::TextSlot::status);
     columns.append(std::move(column));
   }
   return columns;
@@ -81,14 +101,26 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "default_jobs", [] { return hea::default_jobs(std::thread::hardware_concurrency()); },
       "The batch program's number of worker threads on this machine.");
+  m.def("default_columns", &hea::default_columns,
+        "The registry indexes of the program's default table, in its order.");
+  m.def("radius_sets", [] {
+    py::list names;
+    for (const hea::RadiusSetInfo& r : hea::radius_sets()) names.append(std::string(r.name));
+    return names;
+  }, "The names of the radius sets, the default first.");
   m.def(
       "evaluate_formulas",
       [](const py::list& formulas, const ReferenceTables& tables, std::vector<int> number_slots,
-         unsigned jobs, bool strict, std::size_t note_limit) {
+         std::vector<int> text_slots, unsigned jobs, bool strict, std::size_t note_limit,
+         const std::string& radii, const std::string& syntax, const std::string& groups,
+         const std::string& basis) {
         return hea::binding::evaluate_list(
-            formulas, tables, {std::move(number_slots), jobs, strict, note_limit});
+            formulas, tables,
+            {std::move(number_slots), std::move(text_slots),
+             reading_options(radii, syntax, groups, basis), jobs, strict, note_limit});
       },
-      py::arg("formulas"), py::arg("tables"), py::arg("number_slots"), py::arg("jobs"),
-      py::arg("strict"), py::arg("note_limit"),
+      py::arg("formulas"), py::arg("tables"), py::arg("number_slots"), py::arg("text_slots"),
+      py::arg("jobs"), py::arg("strict"), py::arg("note_limit"), py::arg("radii"),
+      py::arg("syntax"), py::arg("groups"), py::arg("basis"),
       "Evaluates a list of str; see hea_params.evaluate.");
 }

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) {
     const hea::LineFields fields = hea::split_line(line);
     const hea::RowNumbers numbers = hea::row_numbers(evaluator.evaluate(fields.formula).parameters);
-    for (std::size_t k = 0; k < numbers.size(); ++k)
+    for (std::size_t k = 0; k < 7; ++k)  // the seven parameters
       std::printf(k == 0 ? "%a" : " %a", numbers[k]);
     std::printf("\n");
   }

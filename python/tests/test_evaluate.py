@@ -7,9 +7,9 @@ import pandas as pd
 import pytest
 
 import hea_params
-from hea_params._columns import REGISTRY
+from hea_params._columns import DEFAULT, REGISTRY
 
-NAMES = [c["name"] for c in REGISTRY]
+NAMES = [c["name"] for c in DEFAULT]
 TEXTS = ["WZOR", "WARUNKI_PRZETWARZANIA", "STRUKTURA", "ZRODLO"]
 
 

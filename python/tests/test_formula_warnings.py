@@ -63,16 +63,16 @@ def test_beyond_twenty_warnings_the_rest_are_counted():
         df = hea_params.evaluate([f"Fe-Ni{k}" for k in range(30)] + ["Fe"], jobs=4)
     texts = [str(w.message) for w in caught]
     assert len(texts) == 21
-    assert texts[19].startswith("row 19: wzor 'Fe-Ni19'")
+    assert texts[19].startswith("row 19: formula 'Fe-Ni19'")
     assert texts[20] == "10 more warnings about the formulas are not shown (only the first 20 are)"
     assert len(df) == 31 and df["VEC"][30] == 8.0
 
 
 @pytest.mark.parametrize("formulas, row, fault", [
-    (["FeNiFe", "XxFe", "Fe-Ni"], 1, "wzor 'XxFe': nieznany symbol pierwiastka 'Xx'"),
+    (["FeNiFe", "XxFe", "Fe-Ni"], 1, "formula 'XxFe': unknown element symbol 'Xx'"),
     (["AlCoCrFeNi", "CoCrFeMnNi", "Fe-Ni", "XxFe"], 2,
-     "wzor 'Fe-Ni': liczba atomow '-Ni' nie jest liczba dziesietna"),
-    (["Fe"] * 9000 + ["HXx"], 9000, "wzor 'HXx': nieznany symbol pierwiastka 'Xx'"),
+     "formula 'Fe-Ni': the count '-Ni' is not a decimal number"),
+    (["Fe"] * 9000 + ["HXx"], 9000, "formula 'HXx': unknown element symbol 'Xx'"),
 ])
 def test_strict_stops_at_the_first_malformed_formula_or_unknown_symbol(program, tmp_path,
                                                                        formulas, row, fault):
@@ -89,7 +89,7 @@ def test_strict_stops_at_the_first_malformed_formula_or_unknown_symbol(program, 
     done = subprocess.run([program, "--strict", "-o", tmp_path / "out.tsv", "-"],
                           input="\n".join(formulas) + "\n", capture_output=True, text=True)
     assert done.returncode == 2
-    assert f"(wejscie standardowe):{row + 1}: blad (--strict)" in done.stderr
+    assert f"(standard input):{row + 1}: error (--strict)" in done.stderr
 
 
 def test_strict_lets_repeated_symbols_and_elements_without_data_through():

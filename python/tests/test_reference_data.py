@@ -87,7 +87,7 @@ def test_a_damaged_file_gives_the_programs_warnings(program, tmp_path, damage):
 
 def test_strict_refuses_damaged_tables(tmp_path):
     damaged = element_file_with_fe_radius(tmp_path, "x")
-    with pytest.raises(hea_params.DataError, match=r"damaged data file \(strict=True\): .*rekord 26"):
+    with pytest.raises(hea_params.DataError, match=r"damaged data file \(strict=True\): .*record 26"):
         hea_params.evaluate(["FeNi"], elements=damaged, strict=True)
     with pytest.warns(hea_params.DataWarning):
         ref = hea_params.ReferenceData.from_files(damaged)
@@ -100,5 +100,5 @@ def test_strict_refuses_damaged_tables(tmp_path):
 
 def test_damaged_tables_by_path_warn_in_evaluate(tmp_path):
     damaged = element_file_with_fe_radius(tmp_path, "x")
-    with pytest.warns(hea_params.DataWarning, match="rekord 26: slowo 'x' nie jest liczba"):
+    with pytest.warns(hea_params.DataWarning, match="record 26: the word 'x' is not a number"):
         hea_params.evaluate(["AlB"], elements=damaged)

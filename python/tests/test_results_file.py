@@ -60,7 +60,7 @@ def test_each_format_reads_back_as_evaluate_gives_it(program, tmp_path, expected
 
 
 def test_the_standard_tsv_layout_reads_as_the_wyniki_layout(program, tmp_path, expected):
-    wyniki = write_table(program, tmp_path, "tsv", "wyniki.txt")
+    wyniki = write_table(program, tmp_path, "wyniki", "wyniki.txt")
     standard = standard_tsv(wyniki, tmp_path / "standard.tsv")
     assert all(line.count("\t") == 10 for line in standard.read_text().splitlines())
     for name in ("standard.tsv", "wyniki.txt"):
