@@ -1,5 +1,5 @@
 // libFuzzer target: one alloy list line into its results row and warnings (split_line, the
-// evaluator, the tsv row) against a small realistic element table and enthalpy matrix.
+// evaluator, the wyniki row) against a small realistic element table and enthalpy matrix.
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -57,7 +57,7 @@ std::string row_of(const LineFields& fields, Evaluator& evaluator, RecordsNoted&
   const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
   add_alloy_notes(alloy, fields.formula, fixture.elements, {"lista.txt", 1}, noted, notes);
   std::string row;
-  TableWriter(OutputFormat::tsv, default_columns())
+  TableWriter(OutputFormat::wyniki, default_columns())
       .append_row(row, make_row(fields, alloy.parameters));
   return row;
 }
