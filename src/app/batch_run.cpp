@@ -142,18 +142,20 @@ struct ChunkWork {
     c.log.clear();
     c.rows = 0;
     c.strict_failure = false;
-    for_each_line(c.list, [&](std::string_view line, std::size_t number) {
+    for_each_line(c.list, [&](std::string_view line, std::size_t number, bool cut) {
       if (c.strict_failure) return;
       const LineFields fields = split_line(line);
       const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
       const LinePlace place{list_name, number};
-      add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted, w.notes);
+      const ElementTable& elements = w.evaluator.data().elements;
+      if (cut) add_cut_line_note(fields.formula, place, w.notes);
+      else add_alloy_notes(alloy, fields.formula, elements, place, w.noted, w.notes);
       if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
-      if (options.strict && breaks_strict_rule(alloy)) {
+      if (options.strict && (cut || breaks_strict_rule(alloy))) {
         w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
         c.strict_failure = true;
       } else {
-        writer.append_row(c.output, make_row(fields, alloy.parameters));
+        writer.append_row(c.output, make_row(fields, cut ? kNanParameters : alloy.parameters));
         ++c.rows;
       }
       c.log.add(w.notes);
@@ -243,6 +245,15 @@ void abandon_output(OutputFile& out) {
   release_temporary_file();
 }
 
+// Puts the signal dispositions back however the run ends, an exception included; declared before
+// the output file, so that the temporary file is gone before the handlers that would remove it.
+struct TemporaryFileRelease {
+  TemporaryFileRelease() = default;
+  TemporaryFileRelease(const TemporaryFileRelease&) = delete;
+  TemporaryFileRelease& operator=(const TemporaryFileRelease&) = delete;
+  ~TemporaryFileRelease() { release_temporary_file(); }
+};
+
 // ---- the run --------------------------------------------------------------------------------
 
 int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list,
@@ -285,6 +296,7 @@ int run_batch(const BatchOptions& o) {
   if (!data) return status;
   ListFile list{open_list(o.list)};
   if (list.fd < 0) return kExitFailure;
+  const TemporaryFileRelease release;
   OutputFile out;
   if (!open_output(out, o.output)) return kExitFailure;
   status = stream_list(o, *data, list, out);

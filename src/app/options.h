@@ -26,6 +26,10 @@ struct BatchOptions {
 // one-line message and a hint on stderr).
 std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status);
 
+// The CPUs this process may run on: its affinity mask, as taskset or a container's cpuset leave
+// it; the machine's count when the mask cannot be read.
+unsigned usable_cpus();
+
 // Worker threads when -j is not given, for a machine of that many usable cores: all but one,
 // which the reader and writer threads (mostly waiting on I/O) share; every core up to two.
 unsigned default_jobs(unsigned cores);
