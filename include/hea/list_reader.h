@@ -27,7 +27,9 @@ struct ListChunk {
 // skipped.
 struct ListReader {
   ListReader(int list_fd, std::size_t bytes, std::size_t line_bytes = kMaxLineBytes)
-      : fd(list_fd), chunk_bytes(bytes < 1 ? 1 : bytes), line_limit(line_bytes < 1 ? 1 : line_bytes) {}
+      : fd(list_fd),
+        chunk_bytes(bytes < 1 ? 1 : bytes),
+        line_limit(line_bytes < 1 ? 1 : line_bytes) {}
 
   int fd;
   std::size_t chunk_bytes;

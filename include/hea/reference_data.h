@@ -38,9 +38,9 @@ struct DataIssue {
 // Limits of a data file, far above any real table (the bundled element file is about 2 KB, the
 // matrix about 24 KB), so that a wrong file (/dev/zero, a huge log) costs bounded memory and
 // time. The reading stops before the first word that is longer than word_bytes or that reaches
-// past file_bytes: the reading rules go on as at the end of the file, and a too_large or
-// word_too_long issue says where, when the values read needed more. What lies within the limits
-// reads exactly as without them.
+// past file_bytes: the reading rules go on as at the end of the file, and a DataIssue of code
+// too_large or word_too_long says where, when the values read needed more. What lies within the
+// limits reads exactly as without them.
 struct DataFileLimits {
   std::size_t file_bytes;
   std::size_t word_bytes;

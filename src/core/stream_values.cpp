@@ -1,5 +1,5 @@
-// Reading values from data files: the bounded text, the byte-order mark and the issue that says
-// where reading failed.
+// Reading values from data files: the bounded text, the byte-order mark and the DataIssue that
+// says where reading failed.
 #include "stream_values.h"
 
 #include <algorithm>

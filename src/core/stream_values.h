@@ -29,8 +29,8 @@ struct BoundedText {
 // limits.file_bytes. A byte-order mark at the start is kept, and not counted in a word.
 BoundedText read_bounded(std::istream& in, const DataFileLimits& limits);
 
-// After the reading of a cut text: an end of file met at the cut (the issue at issues[first], if
-// any) is the fault of the limit, not of the file.
+// After the reading of a cut text: an end of file met at the cut (issues[first], if any) is the
+// fault of the limit, not of the file.
 void blame_the_limit(const BoundedText& text, std::vector<DataIssue>& issues, std::size_t first);
 
 // Reads values one by one with classic-locale stream extraction (a number ends at the first

@@ -66,8 +66,9 @@ std::size_t ListReader::keep_line_within_limit(ListChunk& chunk, std::size_t lin
   std::string& bytes = chunk.input;
   const std::size_t end = bytes.find('\n', from);
   if ((end == kNone ? bytes.size() : end) - line_start <= line_limit) return end;
-  const auto before = std::count(bytes.begin(), bytes.begin() + static_cast<long>(line_start), '\n');
-  chunk.cut_lines.push_back(chunk.first_line + static_cast<std::size_t>(before));
+  const auto start = bytes.begin() + static_cast<std::ptrdiff_t>(line_start);
+  chunk.cut_lines.push_back(chunk.first_line +
+                            static_cast<std::size_t>(std::count(bytes.begin(), start, '\n')));
   const std::size_t kept_end = line_start + line_limit;
   if (end == kNone) {
     bytes.resize(kept_end);

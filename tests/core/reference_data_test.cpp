@@ -132,7 +132,7 @@ TEST(ElementFile, SkipsByteOrderMarkAndAnyWhiteSpace) {
 }
 
 // Past a limit the reading goes on as if the file ended before the word at fault: the records
-// from there on repeat the last values read, and the issue blames the limit.
+// from there on repeat the last values read, and the fault noted is the limit's.
 TEST(ElementFile, LimitsStopTheReading) {
   using Code = DataIssue::Code;
   const std::string file = records(0, 92);
@@ -264,7 +264,7 @@ TEST(EnthalpyFile, ShortOrDamagedFileLeavesTheRestZero) {
   }
 }
 
-// Past a limit the entries from the word at fault on stay 0, and the issue blames the limit.
+// Past a limit the entries from the word at fault on stay 0, and the fault noted is the limit's.
 TEST(EnthalpyFile, LimitsStopTheReading) {
   using Code = DataIssue::Code;
   const std::string file = numbers(8281);

@@ -37,8 +37,8 @@ inline void expect_one_line_notes(const hea::Notes& notes) {
 }
 
 // A data file read under limits: the index of the value at which a limit stopped the reading, or
-// `values` when none did (and then the issues must be those of the reading without limits). A
-// limit is blamed only when passed, and never past an earlier fault of the file.
+// `values` when none did (and then the faults noted must be those of the reading without
+// limits). A limit is blamed only when passed, and never past an earlier fault of the file.
 inline int limit_stop(std::string_view bytes, const hea::DataFileLimits& limits,
                       const std::vector<hea::DataIssue>& issues,
                       const std::vector<hea::DataIssue>& unlimited_issues, int values) {

@@ -41,7 +41,7 @@ bool same_record(const hea::ElementRecord& a, const hea::ElementRecord& b) {
 }
 
 // Under limits the records before the one at fault read as without them, and every record after
-// it repeats it; without an issue of the limits, the whole table and its issue are the same.
+// it repeats it; when no limit stopped the reading, the whole table and its fault are the same.
 void expect_limited_reading(std::string_view bytes, const hea::ElementTable& full,
                             const std::vector<hea::DataIssue>& full_issues,
                             const hea::DataFileLimits& limits) {

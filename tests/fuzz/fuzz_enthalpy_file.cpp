@@ -34,7 +34,7 @@ hea::EnthalpyMatrix read(std::string_view bytes, std::vector<hea::DataIssue>& is
 }
 
 // Under limits the entries before the one at fault read as without them, and the rest are 0;
-// without an issue of the limits, the whole matrix is the same.
+// when no limit stopped the reading, the whole matrix is the same.
 void expect_limited_reading(std::string_view bytes, const hea::EnthalpyMatrix& full,
                             const std::vector<hea::DataIssue>& full_issues,
                             const hea::DataFileLimits& limits) {
