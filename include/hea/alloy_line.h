@@ -1,9 +1,15 @@
 // One line of an alloy list: four white-space separated words.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace hea {
+
+// The longest list line read whole, in bytes before its line feed (a CR before it counted). No
+// real alloy line comes near it; a longer one is read past, keeping its first kMaxLineBytes
+// bytes, and its row is nan, so that memory never grows with the length of a line.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
 // The four words of a list line; missing ones are empty, words after the fourth are ignored.
 // White space is what stream extraction knows in the classic locale: ' ', \t, \n, \v, \f, \r.

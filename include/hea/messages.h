@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hea/alloy_line.h"
 #include "hea/evaluator.h"
 #include "hea/reference_data.h"
 #include "hea/warnings.h"
@@ -33,6 +34,10 @@ struct LinePlace {
   std::string_view file;
   std::size_t line;
 };
+
+// The warning about a list line longer than kMaxLineBytes (hea/alloy_line.h): its row is nan,
+// its words as far as the limit kept.
+void add_cut_line_note(std::string_view formula, const LinePlace& place, Notes& notes);
 
 // An element's properties with one of 0 ("no data"), or an atomic number with no row in the
 // enthalpy matrix: worth a warning the first time it takes part in a run.

@@ -24,25 +24,45 @@ struct DataIssue {
     ends_early,    // the file ends before all values are read
     not_a_number,  // a word that does not start a number where a number belongs
     out_of_range,  // a number beyond the range of its type
+    too_large,     // the values go on past the file size limit
+    word_too_long, // a word longer than the word limit
   };
   File file;
   Code code;
   std::size_t entry;  // 1-based: the record (element file) or the number (enthalpy file)
-  std::string word;   // the word at fault, as read ("" at the end of the file)
+  std::string word;   // the word at fault, as read ("" at the end of the file); of a word too
+                      // long, its first limit + 1 bytes
+  std::size_t limit = 0;  // the limit passed (too_large, word_too_long), in bytes
 
   int row() const { return static_cast<int>((entry - 1) / kMatrixSize); }     // enthalpy file
   int column() const { return static_cast<int>((entry - 1) % kMatrixSize); }  // enthalpy file
 };
 
+// Limits of a data file, far above any real table (the bundled element file is about 2 KB, the
+// matrix about 24 KB), so that a wrong file (/dev/zero, a huge log) costs bounded memory and
+// time. The reading stops before the first word that is longer than word_bytes or that reaches
+// past file_bytes: the reading rules go on as at the end of the file, and a DataIssue of code
+// too_large or word_too_long says where, when the values read needed more. What lies within the
+// limits reads exactly as without them.
+struct DataFileLimits {
+  std::size_t file_bytes;
+  std::size_t word_bytes;
+};
+inline constexpr std::size_t kMaxDataWordBytes = 4096;
+inline constexpr DataFileLimits kElementFileLimits = {std::size_t{4} << 20, kMaxDataWordBytes};
+inline constexpr DataFileLimits kEnthalpyFileLimits = {std::size_t{16} << 20, kMaxDataWordBytes};
+
 // Reads exactly kElementRecords records of six words (symbol, Z, radius, electronegativity, VEC,
 // Tm) with classic-locale stream extraction. Line breaks carry no meaning. Once a read fails the
 // remaining records repeat the last values held; a UTF-8 byte-order mark is skipped.
-ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues);
+ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues,
+                                const DataFileLimits& limits = kElementFileLimits);
 
 // Reads kMatrixSize x kMatrixSize numbers, row by row, with classic-locale stream extraction.
 // After a word that is not a number (stored as 0) or the end of the file the remaining entries
 // stay 0.
-EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& issues);
+EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& issues,
+                                    const DataFileLimits& limits = kEnthalpyFileLimits);
 
 // The radii a run uses for every radius-based column: the element table's own (CN12 metallic
 // radii in the bundled table, in Å), or one of the two published sets the literature's values are

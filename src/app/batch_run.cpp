@@ -150,20 +150,23 @@ struct ChunkWork {
     c.log.clear();
     c.rows = 0;
     c.strict_failure = false;
-    for_each_line(c.list, [&](std::string_view line, std::size_t number) {
+    for_each_line(c.list, [&](std::string_view line, std::size_t number, bool cut) {
       if (c.strict_failure) return;
       const LineFields fields = split_line(line);
       const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
       const LinePlace place{list_name, number};
-      add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted, w.notes);
+      const ElementTable& elements = w.evaluator.data().elements;
+      if (cut) add_cut_line_note(fields.formula, place, w.notes);
+      else add_alloy_notes(alloy, fields.formula, elements, place, w.noted, w.notes);
       if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
-      if (options.strict && breaks_strict_rule(alloy)) {
+      if (options.strict && (cut || breaks_strict_rule(alloy))) {
         w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
         c.strict_failure = true;
       } else {
-        Row row = make_row(fields, alloy.parameters);
-        fill_literature_columns(needs, alloy, w.evaluator.data(), radius_unit_pm(), w.literature,
-                                row);
+        Row row = make_row(fields, cut ? kNanParameters : alloy.parameters);
+        if (!cut)
+          fill_literature_columns(needs, alloy, w.evaluator.data(), radius_unit_pm(),
+                                  w.literature, row);
         writer.append_row(c.output, row);
         ++c.rows;
       }
@@ -214,6 +217,15 @@ std::size_t chunk_bytes(unsigned jobs) {
   return std::clamp<std::size_t>(per_chunk, 64u << 10, 1u << 20);
 }
 
+// Puts the signal dispositions back however the run ends, an exception included; declared before
+// the output file, so that the temporary file is gone before the handlers that would remove it.
+struct TemporaryFileRelease {
+  TemporaryFileRelease() = default;
+  TemporaryFileRelease(const TemporaryFileRelease&) = delete;
+  TemporaryFileRelease& operator=(const TemporaryFileRelease&) = delete;
+  ~TemporaryFileRelease() { release_temporary_file(); }
+};
+
 // ---- the run --------------------------------------------------------------------------------
 
 int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list,
@@ -258,6 +270,7 @@ int run_batch(const BatchOptions& o) {
   if (!data) return status;
   ListFile list{open_list(o.list)};
   if (list.fd < 0) return kExitFailure;
+  const TemporaryFileRelease release;
   OutputFile out;
   if (!open_results(out, o.output, {o.list, o.elements, o.enthalpy})) return kExitFailure;
   status = stream_list(o, *data, list, out);

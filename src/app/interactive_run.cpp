@@ -8,14 +8,17 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "diagnostics.h"
 #include "exit_status.h"
+#include "hea/alloy_line.h"
 #include "hea/byte_order_mark.h"
 #include "hea/evaluator.h"
 #include "hea/input_file.h"
 #include "hea/messages.h"
+#include "hea/parameters.h"
 #include "hea/translation.h"
 #include "results_output.h"
 #include "signals.h"
@@ -53,10 +56,31 @@ EnthalpyMatrix load_enthalpy_matrix() {
   return matrix;
 }
 
-// A line read from a stream opened as text on the system the lists come from: a carriage
-// return just before the line feed belongs to the line end.
-void drop_line_end_cr(std::string& line, bool ended_by_line_feed) {
-  if (ended_by_line_feed && !line.empty() && line.back() == '\r') line.pop_back();
+// One line of the list as the pass takes it.
+struct ListLine {
+  std::string_view text;
+  bool cut = false;  // longer than kMaxLineBytes: text is its start
+};
+
+// Reads the next line as std::getline does, with room for kMaxLineBytes bytes only: the rest of
+// a longer line is read past and dropped, so that no line is ever held whole. A carriage return
+// just before the line feed belongs to the line end, as on the system the lists come from. False
+// on a read error.
+bool read_list_line(std::istream& list, std::string& room, ListLine& line) {
+  room.resize(kMaxLineBytes + 1);  // and the terminating NUL that getline writes
+  list.getline(room.data(), static_cast<std::streamsize>(room.size()));
+  std::size_t kept = static_cast<std::size_t>(list.gcount());
+  line.cut = list.fail() && !list.eof() && kept == kMaxLineBytes;
+  if (line.cut) {
+    list.clear();
+    list.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  } else if (!list.eof()) {
+    --kept;  // the line feed, counted but not stored
+  }
+  if (list.bad() || (list.fail() && !list.eof())) return false;
+  line.text = std::string_view(room.data(), kept);
+  if (!line.cut && !list.eof() && line.text.ends_with('\r')) line.text.remove_suffix(1);
+  return true;
 }
 
 struct ListPass {
@@ -68,14 +92,15 @@ struct ListPass {
   std::string transcript;
   Notes notes;
 
-  void process_line(std::string_view line, const LinePlace& place) {
-    const LineFields fields = split_line(line);
+  void process_line(const ListLine& line, const LinePlace& place) {
+    const LineFields fields = split_line(line.text);
     const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
-    add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
+    if (line.cut) add_cut_line_note(fields.formula, place, notes);
+    else add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
     transcript.clear();
-    append_transcript(transcript, line, fields, alloy.normalised);
+    append_transcript(transcript, line.text, fields, alloy.normalised);
     echo.write(transcript);
-    store.append(fields, alloy.parameters);
+    store.append(fields, line.cut ? kNanParameters : alloy.parameters);
     print_notes(notes, once);
   }
 };
@@ -129,15 +154,14 @@ void process_alloy_list(std::istream& list, std::string_view file_name, const Re
                         Echo& echo, ResultsStore& store, OnceFilter& once) {
   skip_byte_order_mark(list);
   ListPass pass{Evaluator(data), echo, store, once, {}, {}, {}};
-  std::string line;
+  std::string room;
+  ListLine line;
   for (std::size_t line_number = 1; !list.eof(); ++line_number) {
-    std::getline(list, line);
-    if (list.bad() || (list.fail() && !list.eof())) {
+    if (!read_list_line(list, room, line)) {
       print_warning(
           describe(file_name, line_number, tr("read error; the rest of the list is skipped")));
       break;
     }
-    drop_line_end_cr(line, !list.eof());
     pass.process_line(line, {file_name, line_number});
   }
 }

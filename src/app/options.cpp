@@ -2,9 +2,12 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
+#include <sched.h>
 
+#include <cerrno>
 #include <charconv>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "exit_status.h"
@@ -232,6 +235,21 @@ std::string column_list_text() {
   return text;
 }
 
+unsigned usable_cpus() {
+  // A set as large as the kernel's, which may count far more CPUs than the machine has: the call
+  // fails with EINVAL while the set is too small.
+  for (int cpus = 1024; cpus <= (1 << 20); cpus *= 2) {
+    const std::unique_ptr<cpu_set_t, void (*)(cpu_set_t*)> set(CPU_ALLOC(cpus),
+                                                               [](cpu_set_t* s) { CPU_FREE(s); });
+    if (!set) break;
+    const std::size_t size = CPU_ALLOC_SIZE(cpus);
+    if (sched_getaffinity(0, size, set.get()) == 0)
+      return static_cast<unsigned>(CPU_COUNT_S(size, set.get()));
+    if (errno != EINVAL) break;
+  }
+  return std::thread::hardware_concurrency();
+}
+
 unsigned default_jobs(unsigned cores) {
   cores = std::max(1u, cores);
   return cores <= 2 ? cores : cores - 1;
@@ -271,7 +289,7 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
     std::cout << column_list_text();
     return std::nullopt;
   }
-  if (o.jobs == 0) o.jobs = default_jobs(std::thread::hardware_concurrency());
+  if (o.jobs == 0) o.jobs = default_jobs(usable_cpus());
   return o;
 }
 

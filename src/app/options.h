@@ -36,6 +36,10 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
 // separated by tabs, after a header line (what --list-columns prints).
 std::string column_list_text();
 
+// The CPUs this process may run on: its affinity mask, as taskset or a container's cpuset leave
+// it; the machine's count when the mask cannot be read.
+unsigned usable_cpus();
+
 // Worker threads when -j is not given, for a machine of that many usable cores: all but one,
 // which the reader and writer threads (mostly waiting on I/O) share; every core up to two.
 unsigned default_jobs(unsigned cores);

@@ -19,11 +19,24 @@ struct RecordVariables {
   ElementProperties properties;
 };
 
+// The part of a data file within its limits, as a stream read with classic-locale extraction.
+struct BoundedStream {
+  BoundedStream(std::istream& file, const DataFileLimits& limits)
+      : text(read_bounded(file, limits)), in(std::move(text.bytes)) {
+    in.imbue(std::locale::classic());
+    skip_byte_order_mark(in);
+  }
+  BoundedText text;
+  std::istringstream in;
+};
+
 }  // namespace
 
-ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues) {
-  in.imbue(std::locale::classic());
-  skip_byte_order_mark(in);
+ElementTable read_element_table(std::istream& file, std::vector<DataIssue>& issues,
+                                const DataFileLimits& limits) {
+  BoundedStream bounded(file, limits);
+  std::istream& in = bounded.in;
+  const std::size_t first_issue = issues.size();
   RecordVariables r;
   std::vector<ElementRecord> records;
   records.reserve(kElementRecords);
@@ -38,13 +51,16 @@ ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues
     reader.read(r.properties.melting_point);
     records.push_back({r.symbol, r.properties});
   }
+  blame_the_limit(bounded.text, issues, first_issue);
   return ElementTable(std::move(records));
 }
 
-EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& issues) {
+EnthalpyMatrix read_enthalpy_matrix(std::istream& file, std::vector<DataIssue>& issues,
+                                    const DataFileLimits& limits) {
+  BoundedStream bounded(file, limits);
+  std::istream& in = bounded.in;
+  const std::size_t first_issue = issues.size();
   EnthalpyMatrix matrix;
-  in.imbue(std::locale::classic());
-  skip_byte_order_mark(in);
   ValueReader reader{in, issues, DataIssue::File::enthalpy};
   for (int i = 0; i < kMatrixSize; ++i) {
     for (int j = 0; j < kMatrixSize; ++j) {
@@ -52,6 +68,7 @@ EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& is
       reader.read(matrix.at(i, j));
     }
   }
+  blame_the_limit(bounded.text, issues, first_issue);
   return matrix;
 }
 

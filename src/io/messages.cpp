@@ -188,12 +188,29 @@ std::string data_issue_text(const DataIssue& issue, std::string_view file_name) 
     case DataIssue::Code::not_a_number:
       what = fill(tr("the word '{1}' is not a number"), {word});
       break;
+    case DataIssue::Code::too_large:
+      what = fill(tr("the file goes on past {1} bytes, far more than a table holds; it is read "
+                     "no further"),
+                  {std::to_string(issue.limit)});
+      break;
+    case DataIssue::Code::word_too_long:
+      what = fill(tr("the word '{1}' is longer than {2} bytes"),
+                  {word, std::to_string(issue.limit)});
+      break;
   }
   const char* consequence = issue.file == DataIssue::File::elements
                                 ? tr("the records after it repeat the last values read")
                                 : tr("the pairs after it have an enthalpy of 0");
   return describe(file_name, 0,
                   fill(tr("{1}: {2}; {3}"), {data_issue_place(issue), what, consequence}));
+}
+
+void add_cut_line_note(std::string_view formula, const LinePlace& place, Notes& notes) {
+  const std::string limit = std::to_string(kMaxLineBytes);
+  notes.add(describe(place.file, place.line, formula,
+                     fill(tr("the line is longer than {1} bytes: only its first {1} bytes are "
+                             "read, and the alloy's results are nan"),
+                          {limit})));
 }
 
 bool is_doubtful(const ElementProperties& p) {

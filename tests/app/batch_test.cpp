@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "metal_fixture.h"
 #include "scratch_folder.h"
@@ -104,16 +105,47 @@ TEST_F(Batch, EchoIsTheConsoleTranscript) {
             "Struktura: FCC\nReferences: Ref2\nPo obrobce: Co 1 Cr 1 Fe 1 Mn 1 Ni 1\n\n");
 }
 
+// A line past 1 MiB before its line feed is read past: its row keeps the words within the limit
+// and is nan, one warning names it, and the lines after it read as usual, on any thread count.
+TEST_F(Batch, LinesPastTheLimit) {
+  const std::string tail(3u << 20, 'x');
+  with_list("AlCoCrFeNi AC BCC Ref1\nCoCrFeMnNi HOM FCC Ref2 " + tail + "\nFeNi\r\n" + tail);
+  const std::string nan = "\tnan\tnan\tnan\tnan\tnan\tnan\tnan\t";
+  const std::string warning = "the line is longer than 1048576 bytes: only its first 1048576 "
+                              "bytes are read, and the alloy's results are nan\n";
+  const scratch::Outcome one = run("-j 1 list.txt"), four = run("-j 4 list.txt");
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.out, four.out);
+  EXPECT_EQ(one.err, four.err);
+  EXPECT_NE(one.out.find("\nCoCrFeMnNi" + nan + "HOM\tFCC\tRef2\nFeNi\t"), std::string::npos);
+  EXPECT_TRUE(one.out.ends_with("\n" + tail.substr(0, 1u << 20) + nan + "\t\t\n"));
+  EXPECT_EQ(one.err, "hea-params: list.txt:2: formula 'CoCrFeMnNi': " + warning +
+                         "hea-params: list.txt:4: formula '" + std::string(60, 'x') + "...': " +
+                         warning);
+}
+
+// /dev/zero as the list is one endless line: read past with bounded memory until the run is
+// ended, its warning shown at once, and no temporary file left.
+TEST_F(Batch, EndlessLine) {
+  const scratch::Outcome r = run("-o out.tsv /dev/zero & sleep 1; kill -TERM $!; wait $!");
+  EXPECT_EQ(r.status, 128 + 15);
+  EXPECT_NE(r.err.find("/dev/zero:1: formula '????"), std::string::npos) << r.err;
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 3);  // command.sh, stdout.txt, stderr.txt: no results, no temporary file
+}
+
 TEST_F(Batch, ExitStatuses) {
   write_file(dir / "good.txt", "AlCoCrFeNi AC BCC Ref1\n");
   write_file(dir / "unknown.txt", "AlCoCrFeXx AC BCC Ref1\n");
   write_file(dir / "malformed.txt", "AlCoCrFeNi AC\n2Fe AC\n");
   write_file(dir / "damaged.txt", "Fe 26 1,25 1.8 8 1811\n");
+  write_file(dir / "long.txt", "AlCoCrFeNi AC\n" + std::string(2u << 20, 'x') + "\n");
   fs::create_directory(dir / "folder");
   const struct {
     const char* args;
     int status;
-    std::string_view in_err;
+    std::string in_err;
   } cases[] = {
       {"good.txt", 0, ""},
       {"unknown.txt", 0, "unknown element symbol 'Xx'"},
@@ -128,6 +160,11 @@ TEST_F(Batch, ExitStatuses) {
       {"-o no/such/dir/out.tsv good.txt", 1, "cannot create the results file"},
       {"-o good.txt/out.tsv good.txt", 1, "cannot create the results file"},
       {"-o /dev/full good.txt", 1, "cannot write the results"},
+      {"-e /dev/zero good.txt", 0,
+       "/dev/zero: record 1: the word '" + std::string(40, '?') + "...' is longer than 4096 bytes"},
+      {"-m /dev/zero good.txt", 0, "/dev/zero: number 1 (row 0, column 0): the word '"},
+      {"--strict -m /dev/zero good.txt", 2, "damaged data file (--strict)"},
+      {"--strict long.txt", 2, "long.txt:2: error (--strict)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -137,6 +174,43 @@ TEST_F(Batch, ExitStatuses) {
     EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
     EXPECT_EQ(fs::exists(dir / "out.tsv"), c.status == 0);
     fs::remove(dir / "out.tsv");
+  }
+}
+
+// The batch mode waits for no key, so --echo shows the transcript without the key prompt, and
+// the run ends with standard input still open.
+TEST_F(Batch, EchoNeitherPromptsNorWaits) {
+  with_list("AlCoCrFeNi AC BCC Ref1");
+  const scratch::Outcome r =
+      shell("exec 3< <(exec sleep 10); timeout 5 " + program() +
+            " --echo list.txt <&3; status=$?; kill $!; exit $status");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.ends_with("Po obrobce: Al 1 Co 1 Cr 1 Fe 1 Ni 1\n\n")) << r.err;
+  EXPECT_EQ(r.err.find("Wcisnij"), std::string::npos);
+  EXPECT_EQ(r.out.find("Wcisnij"), std::string::npos);
+}
+
+// The default -j counts the CPUs of the affinity mask: under taskset the run starts the workers
+// of the default rule (all CPUs but one, every CPU up to two) and, with more than one, a writer
+// thread beside the calling thread. Seen in /proc while the run waits on a FIFO list.
+TEST_F(Batch, DefaultJobsFollowTheAffinityMask) {
+  const unsigned cpus = std::thread::hardware_concurrency();
+  const struct {
+    const char* mask;
+    unsigned cpus_needed, threads;
+  } cases[] = {{"0", 1, 1}, {"0,1", 2, 4}, {"0-3", 4, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    if (cpus < c.cpus_needed) continue;
+    const scratch::Outcome r = shell(
+        "mkfifo -m 600 slow; taskset -c " + std::string(c.mask) + " " + program() +
+        " -o /dev/null slow & exec 3>slow\n"
+        // the calling thread reads the list once every thread is started: wait for that read
+        "for k in $(seq 100); do [ \"$(cut -d' ' -f1 /proc/$!/syscall)\" = 0 ] && break; "
+        "sleep 0.05; done\n"
+        "grep Threads /proc/$!/status; exec 3>&-; wait $!; rm slow");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Threads:\t" + std::to_string(c.threads) + "\n");
   }
 }
 
@@ -263,6 +337,21 @@ TEST_F(Batch, WritesIntoTheFileOfStandardOutputOrError) {
     EXPECT_EQ(read_file(dir / "log.txt"), c.log);
     EXPECT_TRUE(fs::is_symlink(dir / "log-link.txt"));
   }
+}
+
+// What no input should cause, but a machine can: threads that cannot start within a memory limit.
+// The run ends with a message and status 1, its temporary file removed, an earlier file kept.
+TEST_F(Batch, FailureOfTheMachineEndsTheRunCleanly) {
+  if (scratch::kAddressSanitizer) GTEST_SKIP() << "no memory limit under AddressSanitizer";
+  with_list("AlCoCrFeNi AC BCC Ref1\n");
+  write_file(dir / "out.tsv", "earlier results\n");
+  const scratch::Outcome r = shell("ulimit -v 1000000; " + program() + " -j 4000 -o out.tsv list.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.starts_with("hea-params: the run stops here: ")) << r.err;
+  EXPECT_EQ(read_file(dir / "out.tsv"), "earlier results\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 5);  // out.tsv, list.txt, command.sh, stdout.txt, stderr.txt
 }
 
 TEST_F(Batch, WritesThroughLinksAndIntoDevices) {

@@ -1,5 +1,5 @@
 // libFuzzer target: one alloy list line into its results row and warnings (split_line, the
-// evaluator, the tsv row) against a small realistic element table and enthalpy matrix.
+// evaluator, the wyniki row) against a small realistic element table and enthalpy matrix.
 #include <bit>
 #include <cctype>
 #include <cerrno>
