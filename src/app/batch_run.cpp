@@ -17,6 +17,7 @@
 
 #include "diagnostics.h"
 #include "exit_status.h"
+#include "folder_files.h"
 #include "hea/evaluator.h"
 #include "hea/input_file.h"
 #include "hea/list_reader.h"
@@ -61,6 +62,7 @@ std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<
                                      : read_element_table(elements_file, issues);
   data.enthalpy = o.enthalpy.empty() ? bundled.enthalpy
                                      : read_enthalpy_matrix(enthalpy_file, issues);
+  data.coverage = o.enthalpy.empty() ? bundled.coverage : enthalpy_coverage(data.enthalpy);
   return data;
 }
 
@@ -79,6 +81,13 @@ std::optional<ReferenceData> load_reference_data(const BatchOptions& o, int& sta
   }
   if (!issues.empty() && o.strict) {
     print_warning(tr("damaged data file (--strict): no results"));
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  const std::vector<std::string> unread = unread_folder_files(o);
+  for (const std::string& note : unread) print_warning(note);
+  if (!unread.empty() && o.strict) {
+    print_warning(tr("a data file of the working folder is not read (--strict): no results"));
     status = kExitUsage;
     return std::nullopt;
   }
@@ -124,6 +133,7 @@ struct Worker {
   Evaluator evaluator;
   RecordsNoted noted;
   Notes notes;
+  std::string status;  // the STATUS text of the row being written
 };
 
 struct ChunkWork {
@@ -132,8 +142,28 @@ struct ChunkWork {
   std::string_view list_name;
   std::vector<std::unique_ptr<Worker>>& workers;
 
-  static bool breaks_strict_rule(const AlloyEvaluation& alloy) {
-    return alloy.malformed() || !alloy.unknown.empty();
+  void line(Chunk& c, Worker& w, std::string_view line, std::size_t number) const {
+    const LineFields fields = split_line(line);
+    const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
+    const Findings found = alloy.findings | line_findings(fields);
+    const LinePlace place{list_name, number};
+    add_line_notes(fields, place, w.notes);
+    add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted, w.notes);
+    if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
+    if (options.strict && found.any_of(kStrictFindings)) {
+      w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
+      c.strict_failure = true;
+    } else {
+      Row row = make_row(fields, alloy.parameters);
+      if (options.status) {
+        w.status.clear();
+        append_status(w.status, found);
+        row.text(TextSlot::status) = w.status;
+      }
+      writer.append_row(c.output, row);
+      ++c.rows;
+    }
+    c.log.add(w.notes);
   }
 
   void operator()(Chunk& c, unsigned worker_index) const {
@@ -142,21 +172,8 @@ struct ChunkWork {
     c.log.clear();
     c.rows = 0;
     c.strict_failure = false;
-    for_each_line(c.list, [&](std::string_view line, std::size_t number) {
-      if (c.strict_failure) return;
-      const LineFields fields = split_line(line);
-      const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
-      const LinePlace place{list_name, number};
-      add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted, w.notes);
-      if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
-      if (options.strict && breaks_strict_rule(alloy)) {
-        w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
-        c.strict_failure = true;
-      } else {
-        writer.append_row(c.output, make_row(fields, alloy.parameters));
-        ++c.rows;
-      }
-      c.log.add(w.notes);
+    for_each_line(c.list, [&](std::string_view text, std::size_t number) {
+      if (!c.strict_failure) line(c, w, text, number);
     });
   }
 };
@@ -254,7 +271,9 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   progress.total_bytes = list_size(list.fd);
   OnceFilter once;
   ChunkWriter writer{out, progress, once};
-  const TableWriter table(o.format, default_columns());
+  std::vector<int> columns = default_columns();
+  if (o.status) columns.push_back(find_column("STATUS"));
+  const TableWriter table(o.format, columns);
   std::string header;
   table.append_header(header);
   if (!writer.write(header)) return writer.status;

@@ -70,6 +70,7 @@ struct ListPass {
   void process_line(std::string_view line, const LinePlace& place) {
     const LineFields fields = split_line(line);
     const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
+    add_line_notes(fields, place, notes);
     add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
     transcript.clear();
     append_transcript(transcript, line, fields, alloy.normalised);
@@ -133,7 +134,8 @@ int run_interactive() {
   std::ios::sync_with_stdio(false);
   Echo echo{std::cout, isatty(STDOUT_FILENO) == 1};
   OnceFilter once;
-  const ReferenceData data{load_element_table(), load_enthalpy_matrix()};
+  ReferenceData data{load_element_table(), load_enthalpy_matrix(), {}};
+  data.coverage = enthalpy_coverage(data.enthalpy);  // known when it is the bundled matrix
   ResultsStore results;
   run_list_pass(data, echo, results, once);
   echo.write(kKeyPrompt);

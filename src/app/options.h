@@ -18,7 +18,8 @@ struct BatchOptions {
   OutputFormat format = OutputFormat::tsv;
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
   bool echo = false;         // the interactive console transcript on stderr
-  bool strict = false;       // unknown symbols, malformed formulas, damaged data: an error
+  bool strict = false;       // a doubtful row or data file: an error (see strict_findings())
+  bool status = false;       // the STATUS column at the end of the table
 };
 
 // Reads the options. Returns the options to run with, or sets exit_status and returns nothing

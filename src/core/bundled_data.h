@@ -11,4 +11,7 @@ std::string_view bundled_element_file();
 // The contents of data/enthalpy_table.txt.
 std::string_view bundled_enthalpy_file();
 
+// The contents of data/enthalpy_coverage.tsv.
+std::string_view bundled_coverage_file();
+
 }  // namespace hea

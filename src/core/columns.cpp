@@ -32,6 +32,10 @@ constexpr Column kColumns[] = {
      to_translate("structure, the list's third word"), ""},
     {"ZRODLO", ColumnKind::text, static_cast<int>(TextSlot::source), "", "",
      to_translate("source reference, the list's fourth word"), ""},
+    {"STATUS", ColumnKind::text, static_cast<int>(TextSlot::status), "", "",
+     to_translate("what is doubtful about the row: ok, or its findings joined by ',' (with "
+                  "--status)"),
+     "", false},
 };
 
 }  // namespace
@@ -46,7 +50,8 @@ int find_column(std::string_view name) {
 
 std::vector<int> default_columns() {
   std::vector<int> columns;
-  for (std::size_t k = 0; k < std::size(kColumns); ++k) columns.push_back(static_cast<int>(k));
+  for (std::size_t k = 0; k < std::size(kColumns); ++k)
+    if (kColumns[k].in_default_table) columns.push_back(static_cast<int>(k));
   return columns;
 }
 

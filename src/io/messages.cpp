@@ -1,12 +1,34 @@
 // The texts the user reads about doubtful input.
 #include "hea/messages.h"
 
+#include "hea/number_text.h"
 #include "hea/translation.h"
 
 namespace hea {
 namespace {
 
 constexpr std::size_t kShownFormula = 60;
+constexpr std::size_t kShownWord = 40;
+constexpr std::size_t kShownName = 20;
+constexpr std::size_t kShownNames = 5;
+constexpr std::size_t kShownWordOfLine = 15;
+
+std::string quoted(std::string_view text, std::size_t max) {
+  return "'" + printable(text, max) + "'";
+}
+
+// "A, B, C (and 4 more)": at most five names, so that a huge formula gives one short note.
+template <class NameOf>
+std::string name_some(std::size_t count, NameOf&& name_of, std::size_t shown = kShownNames) {
+  std::string text;
+  for (std::size_t k = 0; k < count && k < shown; ++k) text += (k ? ", " : "") + name_of(k);
+  if (count > shown) text += fill(tr(" (and {1} more)"), {std::to_string(count - shown)});
+  return text;
+}
+
+std::string name_some(const NameList& list) {
+  return name_some(list.names.size(), [&](std::size_t k) { return quoted(list.names[k], kShownName); });
+}
 
 std::string data_issue_place(const DataIssue& issue) {
   const std::string entry = std::to_string(issue.entry);
@@ -15,8 +37,45 @@ std::string data_issue_place(const DataIssue& issue) {
               {entry, std::to_string(issue.row()), std::to_string(issue.column())});
 }
 
+// The leading number of a count word as it is read ("0" of "0,5"), and the rest after it.
+std::string_view number_part(std::string_view word) {
+  return word.substr(0, leading_number_length(word));
+}
+
+// What a malformed formula most likely means, and what to write instead; "" when nothing shows.
+std::string formula_cause_text(const Components& c) {
+  const std::string word = printable(c.cause_word, kShownWord);
+  switch (c.cause) {
+    case FormulaCause::brackets:
+      return fill(tr("brackets are not read ('{1}'): write each element with its own count, as in "
+                     "Fe2Ni2Al for (FeNi)2Al; the alloy's results are nan"),
+                  {word});
+    case FormulaCause::fraction_without_zero:
+      return fill(tr("'{1}': after a one-letter symbol a fraction needs its leading zero; write "
+                     "{2}; the alloy's results are nan"),
+                  {word, printable(c.cause_word.substr(0, 1), 1) + "0" +
+                             printable(number_part(c.cause_word.substr(1)), kShownWord)});
+    case FormulaCause::count_runs_on: {
+      std::string_view number = number_part(c.cause_word);
+      if (number.ends_with('.')) number.remove_suffix(1);
+      return fill(tr("the count '{1}' runs on into the symbol after it ('{2}'); write the count "
+                     "as a plain number ({3}); the alloy's results are nan"),
+                  {word, printable(c.cause_word.substr(number_part(c.cause_word).size()), kShownWord),
+                   printable(number, kShownWord)});
+    }
+    case FormulaCause::count_first:
+      return fill(tr("the formula starts with '{1}', a count before any symbol; write each count "
+                     "after its symbol (Fe2, not 2Fe); the alloy's results are nan"),
+                  {word});
+    case FormulaCause::none:
+      break;
+  }
+  return "";
+}
+
 std::string formula_fault_text(const Components& c) {
-  const std::string word = printable(c.bad_word, 40);
+  if (std::string cause = formula_cause_text(c); !cause.empty()) return cause;
+  const std::string word = printable(c.bad_word, kShownWord);
   switch (c.fault) {
     case FormulaFault::count_not_a_number:
       return fill(tr("the count '{1}' is not a decimal number; the alloy's results are nan"),
@@ -53,7 +112,7 @@ std::string missing_properties(const ElementProperties& p) {
 
 void add_record_notes(const ElementRecord& record, int k, std::string_view formula,
                       const LinePlace& place, Notes& notes) {
-  const std::string who = printable(record.symbol, 20);
+  const std::string who = printable(record.symbol, kShownName);
   const std::string missing = missing_properties(record.properties);
   if (!missing.empty())
     notes.add(describe(place.file, place.line, formula,
@@ -70,17 +129,139 @@ void add_record_notes(const ElementRecord& record, int k, std::string_view formu
               kOnceAtomicNumber + k);
 }
 
-// "'A', 'B', 'C' (and 4 more)": at most five names, so that a huge formula gives one short note.
-std::string name_some(const NameList& list) {
-  std::string text;
-  std::size_t shown = 0;
-  for (std::string_view name : list.names) {
-    if (shown == 5) break;
-    text += (shown++ ? ", '" : "'") + printable(name, 20) + "'";
+void add_doubtful_records(const AlloyEvaluation& alloy, std::string_view formula,
+                          const ElementTable& elements, const LinePlace& place,
+                          RecordsNoted& noted, Notes& notes) {
+  if (noted.noted.size() < static_cast<std::size_t>(elements.size()))
+    noted.noted.resize(static_cast<std::size_t>(elements.size()), false);
+  for (const int k : alloy.records) {
+    if (k < 0 || noted.noted[static_cast<std::size_t>(k)]) continue;
+    noted.noted[static_cast<std::size_t>(k)] = true;
+    if (record_is_doubtful(elements[k])) add_record_notes(elements[k], k, formula, place, notes);
   }
-  if (list.names.size() > shown)
-    text += fill(tr(" (and {1} more)"), {std::to_string(list.names.size() - shown)});
+}
+
+// "'Nl' (did you mean Ni?)": an unknown symbol with what may have been meant.
+std::string unknown_name(const AlloyEvaluation& alloy, const ElementTable& elements,
+                         std::size_t k) {
+  const std::string_view symbol = alloy.unknown.names[k];
+  std::string text = quoted(symbol, kShownName);
+  const SymbolHint& hint = alloy.unknown_hints[k];
+  if (hint.suggestion >= 0)
+    text += fill(tr(" (did you mean {1}?)"),
+                 {printable(elements[hint.suggestion].symbol, kShownName)});
+  if (hint.only_unsearched)
+    text += fill(tr(" (only in record {1}, which is never searched)"),
+                 {std::to_string(kSearchedRecords + 1)});
   return text;
+}
+
+std::string unknown_text(const AlloyEvaluation& alloy, const ElementTable& elements) {
+  const std::string names = name_some(alloy.unknown.names.size(), [&](std::size_t k) {
+    return unknown_name(alloy, elements, k);
+  });
+  return fill(tr("unknown element symbol {1}; counted with zeros"), {names});
+}
+
+std::string case_typo_text(const CaseTypo& typo, const ElementTable& elements) {
+  const std::string a = printable(typo.first, 1), b = printable(typo.second, 1);
+  return fill(tr("'{1}{2}' is read as {1} + {2}; did you mean {3}? (write {1}1{2} to keep {1} and "
+                 "{2})"),
+              {a, b, printable(elements[typo.record].symbol, kShownName)});
+}
+
+std::string count_text_text(const NameList& words) {
+  const std::string_view word = words.names.front();
+  const std::string_view number = number_part(word);
+  std::string text = fill(tr("the count '{1}' is read as {2}; '{3}' after its number is ignored"),
+                          {printable(word, kShownWord), printable(number, kShownWord),
+                           printable(word.substr(number.size()), kShownWord)});
+  if (word.substr(number.size()).starts_with(','))
+    text += tr("; write a decimal point, not a comma");
+  if (words.names.size() > 1)
+    text += fill(tr("; {1} more counts are not wholly numbers either"),
+                 {std::to_string(words.names.size() - 1)});
+  return text;
+}
+
+std::string pair_name(const RecordPair& pair, const ElementTable& elements) {
+  return printable(elements[pair.earlier].symbol, kShownName) + "-" +
+         printable(elements[pair.later].symbol, kShownName);
+}
+
+std::string missing_pairs_text(const AlloyEvaluation& alloy, const ElementTable& elements) {
+  const std::string pairs = name_some(alloy.missing_pairs.size(), [&](std::size_t k) {
+    return pair_name(alloy.missing_pairs[k], elements);
+  });
+  return fill(tr("no enthalpy data for {1}, taken as 0 kJ/mol"), {pairs});
+}
+
+// The notes about the components' symbols: unknown ones, case typos, repeated ones.
+void add_symbol_notes(const AlloyEvaluation& alloy, const ElementTable& elements,
+                      const auto& note) {
+  if (!alloy.unknown.empty()) note(unknown_text(alloy, elements));
+  for (const CaseTypo& typo : alloy.case_typos) note(case_typo_text(typo, elements));
+  if (!alloy.repeated.empty())
+    note(fill(tr("the symbol {1} occurs more than once; each occurrence is a component of its "
+                 "own"),
+              {name_some(alloy.repeated)}));
+}
+
+// The notes about the counts: words that are more than a number, counts of 0 and below.
+void add_count_notes(const AlloyEvaluation& alloy, const auto& note) {
+  if (!alloy.count_texts.empty()) note(count_text_text(alloy.count_texts));
+  if (!alloy.zero_counts.empty())
+    note(fill(tr("a count of 0 for {1}: it takes part with fraction 0 (entropy and omega nan, "
+                 "delta and chi still count it); leave an absent element out"),
+              {name_some(alloy.zero_counts)}));
+  if (!alloy.negative_counts.empty())
+    note(fill(tr("a negative count for {1}: a mole fraction below 0 has no physical meaning; "
+                 "computed as written"),
+              {name_some(alloy.negative_counts)}));
+}
+
+// The words of the rest of a line, each quoted, at most a few.
+std::string some_words(std::string_view rest) {
+  std::vector<std::string_view> words;
+  while (!rest.empty()) {
+    const LineFields f = split_line(rest);
+    for (std::string_view word : {f.formula, f.condition, f.structure, f.source})
+      if (!word.empty()) words.push_back(word);
+    rest = f.rest;
+  }
+  return name_some(words.size(), [&](std::size_t k) { return quoted(words[k], kShownWordOfLine); },
+                   3);
+}
+
+// The one note about the line itself, apart so that an ordinary line pays for a test only.
+[[gnu::noinline]] void add_line_note(const LineFields& fields, const LinePlace& place,
+                                     Notes& notes) {
+  std::string text;
+  if (fields.carriage_return) {
+    text = tr("carriage returns (CR) inside the line, as in a file with CR-only line ends: read "
+              "as one line; convert the line ends to LF");
+    if (!fields.rest.empty())
+      text += fill(tr("; ignored after the fourth word: {1}"), {some_words(fields.rest)});
+  } else {
+    text = fill(tr("ignored after the fourth word: {1}; write the source as one word (Smith2019)"),
+                {some_words(fields.rest)});
+  }
+  notes.add(describe(place.file, place.line, fields.formula, text));
+}
+
+// The notes of an alloy with findings, apart so that an ordinary alloy pays for a test only.
+[[gnu::noinline]] void add_found_notes(const AlloyEvaluation& alloy, std::string_view formula,
+                                       const ElementTable& elements, const LinePlace& place,
+                                       RecordsNoted& noted, Notes& notes) {
+  const auto note = [&](std::string_view text) {
+    notes.add(describe(place.file, place.line, formula, text));
+  };
+  if (alloy.malformed()) return note(formula_fault_text(alloy.components));
+  if (alloy.findings.has(Finding::no_data))
+    add_doubtful_records(alloy, formula, elements, place, noted, notes);
+  add_symbol_notes(alloy, elements, note);
+  add_count_notes(alloy, note);
+  if (!alloy.missing_pairs.empty()) note(missing_pairs_text(alloy, elements));
 }
 
 }  // namespace
@@ -114,7 +295,10 @@ std::string describe(std::string_view file, std::size_t line, std::string_view f
 
 std::string data_issue_text(const DataIssue& issue, std::string_view file_name) {
   std::string what;
-  const std::string word = printable(issue.word, 40);
+  const std::string word = printable(issue.word, kShownWord);
+  const char* consequence = issue.file == DataIssue::File::elements
+                                ? tr("the records after it repeat the last values read")
+                                : tr("the pairs after it have an enthalpy of 0");
   switch (issue.code) {
     case DataIssue::Code::ends_early: what = tr("the file ends before the data does"); break;
     case DataIssue::Code::out_of_range:
@@ -123,43 +307,27 @@ std::string data_issue_text(const DataIssue& issue, std::string_view file_name) 
     case DataIssue::Code::not_a_number:
       what = fill(tr("the word '{1}' is not a number"), {word});
       break;
+    case DataIssue::Code::unread_records:
+      what = fill(tr("the file goes on after the last record read ('{1}')"), {word});
+      consequence = tr("it and all after it are ignored");
+      break;
   }
-  const char* consequence = issue.file == DataIssue::File::elements
-                                ? tr("the records after it repeat the last values read")
-                                : tr("the pairs after it have an enthalpy of 0");
   return describe(file_name, 0,
                   fill(tr("{1}: {2}; {3}"), {data_issue_place(issue), what, consequence}));
 }
 
 bool record_is_doubtful(const ElementRecord& record) {
-  const ElementProperties& p = record.properties;
-  return p.radius == 0.0 || p.electronegativity == 0.0 || p.melting_point == 0.0 ||
-         !EnthalpyMatrix::in_matrix(p.atomic_number);
+  return lacks_data(record.properties) || !EnthalpyMatrix::in_matrix(record.properties.atomic_number);
 }
 
 void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
                      const ElementTable& elements, const LinePlace& place, RecordsNoted& noted,
                      Notes& notes) {
-  if (alloy.malformed()) {
-    notes.add(describe(place.file, place.line, formula, formula_fault_text(alloy.components)));
-    return;
-  }
-  if (noted.noted.size() < static_cast<std::size_t>(elements.size()))
-    noted.noted.resize(static_cast<std::size_t>(elements.size()), false);
-  for (const int k : alloy.records) {
-    if (k < 0 || noted.noted[static_cast<std::size_t>(k)]) continue;
-    noted.noted[static_cast<std::size_t>(k)] = true;
-    if (record_is_doubtful(elements[k])) add_record_notes(elements[k], k, formula, place, notes);
-  }
-  if (!alloy.unknown.empty())
-    notes.add(describe(place.file, place.line, formula,
-                       fill(tr("unknown element symbol {1}; counted with zeros"),
-                            {name_some(alloy.unknown)})));
-  if (!alloy.repeated.empty())
-    notes.add(describe(place.file, place.line, formula,
-                       fill(tr("the symbol {1} occurs more than once; each occurrence is a "
-                               "component of its own"),
-                            {name_some(alloy.repeated)})));
+  if (!alloy.findings.none()) add_found_notes(alloy, formula, elements, place, noted, notes);
+}
+
+void add_line_notes(const LineFields& fields, const LinePlace& place, Notes& notes) {
+  if (!fields.rest.empty() || fields.carriage_return) add_line_note(fields, place, notes);
 }
 
 }  // namespace hea

@@ -40,7 +40,10 @@ std::string numbers(int n, const char* gap = " ") {
 TEST(ElementFile, ReadsNinetyThreeRecords) {
   std::vector<DataIssue> issues;
   const ElementTable t = elements(records(0, 92) + "ignored 1 2 3 4 5\n", issues);
-  EXPECT_TRUE(issues.empty());
+  ASSERT_EQ(issues.size(), 1u);  // the record after them is not read, and that is said
+  EXPECT_EQ(issues[0].code, DataIssue::Code::unread_records);
+  EXPECT_EQ(issues[0].entry, 94u);
+  EXPECT_EQ(issues[0].word, "ignored");
   ASSERT_EQ(t.size(), 93);
   EXPECT_EQ(t[92].symbol, "S92");
   EXPECT_EQ(t[40].properties.melting_point, 1040.0);
