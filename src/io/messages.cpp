@@ -176,10 +176,13 @@ std::string count_text_text(const NameList& words) {
   std::string text = fill(tr("the count '{1}' is read as {2}; '{3}' after its number is ignored"),
                           {printable(word, kShownWord), printable(number, kShownWord),
                            printable(word.substr(number.size()), kShownWord)});
-  if (word.substr(number.size()).starts_with(','))
-    text += tr("; write a decimal point, not a comma");
+  if (word.substr(number.size()).starts_with(',')) {
+    std::string with_point(word.substr(0, number.size() + kShownWord));  // holds the comma
+    with_point[number.size()] = '.';
+    text += fill(tr("; decimal point, not comma: write {1}"), {printable(with_point, kShownWord)});
+  }
   if (words.names.size() > 1)
-    text += fill(tr("; {1} more counts are not wholly numbers either"),
+    text += fill(tr("; the same for {1} more"),
                  {std::to_string(words.names.size() - 1)});
   return text;
 }
