@@ -49,7 +49,7 @@ EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& is
 // Which atomic numbers have tabulated pair enthalpies in a matrix, where that is known: for the
 // bundled matrix (data/enthalpy_coverage.tsv). There a pair of two different covered elements has
 // its value, and every pair with an element not covered has none: its 0 means "no value", not
-// 0 kJ/mol. Of a matrix read from elsewhere nothing is known, and nothing is said.
+// 0 kJ/mol. Of any other matrix (the user's own) nothing is known, and nothing is said.
 struct EnthalpyCoverage {
   bool known = false;
   std::array<bool, kMatrixSize> covered{};  // by atomic number; row 0 (unknown symbols) never

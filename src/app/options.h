@@ -18,7 +18,7 @@ struct BatchOptions {
   OutputFormat format = OutputFormat::tsv;
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
   bool echo = false;         // the interactive console transcript on stderr
-  bool strict = false;       // a doubtful row or data file: an error (see strict_findings())
+  bool strict = false;       // a doubtful row (kStrictFindings) or data file: an error
   bool status = false;       // the STATUS column at the end of the table
 };
 

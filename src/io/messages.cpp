@@ -37,9 +37,29 @@ std::string data_issue_place(const DataIssue& issue) {
               {entry, std::to_string(issue.row()), std::to_string(issue.column())});
 }
 
-// The leading number of a count word as it is read ("0" of "0,5"), and the rest after it.
+// The leading number of a count word, as it is read ("0" of "0,5").
 std::string_view number_part(std::string_view word) {
   return word.substr(0, leading_number_length(word));
+}
+
+// 'V.5' -> 'V0.5': the one-letter symbol, then its fraction with the leading zero.
+std::string leading_zero_text(std::string_view symbol_word) {
+  return fill(tr("'{1}': after a one-letter symbol a fraction needs its leading zero; write {2}; "
+                 "the alloy's results are nan"),
+              {printable(symbol_word, kShownWord),
+               printable(symbol_word.substr(0, 1), 1) + "0" +
+                   printable(number_part(symbol_word.substr(1)), kShownWord)});
+}
+
+// '5.Ni': the number, then the symbol it took; the number as it should be written ('5').
+std::string runs_on_text(std::string_view count_word) {
+  const std::string_view number = number_part(count_word);
+  const std::string_view plain = number.ends_with('.') ? number.substr(0, number.size() - 1) : number;
+  return fill(tr("the count '{1}' runs on into the symbol after it ('{2}'); write the count as a "
+                 "plain number ({3}); the alloy's results are nan"),
+              {printable(count_word, kShownWord),
+               printable(count_word.substr(number.size()), kShownWord),
+               printable(plain, kShownWord)});
 }
 
 // What a malformed formula most likely means, and what to write instead; "" when nothing shows.
@@ -50,19 +70,8 @@ std::string formula_cause_text(const Components& c) {
       return fill(tr("brackets are not read ('{1}'): write each element with its own count, as in "
                      "Fe2Ni2Al for (FeNi)2Al; the alloy's results are nan"),
                   {word});
-    case FormulaCause::fraction_without_zero:
-      return fill(tr("'{1}': after a one-letter symbol a fraction needs its leading zero; write "
-                     "{2}; the alloy's results are nan"),
-                  {word, printable(c.cause_word.substr(0, 1), 1) + "0" +
-                             printable(number_part(c.cause_word.substr(1)), kShownWord)});
-    case FormulaCause::count_runs_on: {
-      std::string_view number = number_part(c.cause_word);
-      if (number.ends_with('.')) number.remove_suffix(1);
-      return fill(tr("the count '{1}' runs on into the symbol after it ('{2}'); write the count "
-                     "as a plain number ({3}); the alloy's results are nan"),
-                  {word, printable(c.cause_word.substr(number_part(c.cause_word).size()), kShownWord),
-                   printable(number, kShownWord)});
-    }
+    case FormulaCause::fraction_without_zero: return leading_zero_text(c.cause_word);
+    case FormulaCause::count_runs_on: return runs_on_text(c.cause_word);
     case FormulaCause::count_first:
       return fill(tr("the formula starts with '{1}', a count before any symbol; write each count "
                      "after its symbol (Fe2, not 2Fe); the alloy's results are nan"),
