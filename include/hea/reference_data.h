@@ -38,7 +38,7 @@ struct DataIssue {
 // Reads exactly kElementRecords records of six words (symbol, Z, radius, electronegativity, VEC,
 // Tm) with classic-locale stream extraction. Line breaks carry no meaning. Once a read fails the
 // remaining records repeat the last values held; a UTF-8 byte-order mark is skipped. Words after
-// the last record are not read; that they are there is an issue (unread_records).
+// the last record are not read, and their presence is reported (unread_records).
 ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues);
 
 // Reads kMatrixSize x kMatrixSize numbers, row by row, with classic-locale stream extraction.
