@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hea/evaluator.h"
+#include "hea/findings.h"
 #include "hea/messages.h"
 
 namespace hea::binding {
@@ -26,12 +27,12 @@ std::string without_place(std::string text) {
   return text;
 }
 
-// Under strict, what stops the run at this alloy: its fault or its unknown symbol, the note the
-// program gives about it, without the once-per-run notes about its elements.
+// Under strict, what stops the run at this alloy: a finding that --strict refuses, with the note
+// the program gives about it, without the once-per-run notes about its elements.
 std::optional<std::string> strict_reason(const hea::AlloyEvaluation& alloy,
                                          std::string_view formula,
                                          const hea::ElementTable& elements) {
-  if (!alloy.malformed() && alloy.unknown.empty()) return std::nullopt;
+  if (!alloy.findings.any_of(hea::kStrictFindings)) return std::nullopt;
   hea::RecordsNoted all_noted{std::vector<bool>(static_cast<std::size_t>(elements.size()), true)};
   hea::Notes notes;
   hea::add_alloy_notes(alloy, formula, elements, {"", 0}, all_noted, notes);

@@ -69,12 +69,13 @@ def test_beyond_twenty_warnings_the_rest_are_counted():
 
 
 @pytest.mark.parametrize("formulas, row, fault", [
-    (["FeNiFe", "XxFe", "Fe-Ni"], 1, "formula 'XxFe': unknown element symbol 'Xx'"),
+    (["FeNi", "XxFe", "Fe-Ni"], 1, "formula 'XxFe': unknown element symbol 'Xx'"),
+    (["FeNi", "FeNiFe", "Fe-Ni"], 1, "formula 'FeNiFe': the symbol 'Fe' occurs more than once"),
     (["AlCoCrFeNi", "CoCrFeMnNi", "Fe-Ni", "XxFe"], 2,
      "formula 'Fe-Ni': the count '-Ni' is not a decimal number"),
     (["Fe"] * 9000 + ["HXx"], 9000, "formula 'HXx': unknown element symbol 'Xx'"),
 ])
-def test_strict_stops_at_the_first_malformed_formula_or_unknown_symbol(program, tmp_path,
+def test_strict_stops_where_the_program_does(program, tmp_path,
                                                                        formulas, row, fault):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
@@ -92,9 +93,9 @@ def test_strict_stops_at_the_first_malformed_formula_or_unknown_symbol(program, 
     assert f"(standard input):{row + 1}: error (--strict)" in done.stderr
 
 
-def test_strict_lets_repeated_symbols_and_elements_without_data_through():
+def test_strict_lets_elements_without_data_through():
     with pytest.warns(hea_params.FormulaWarning):
-        df = hea_params.evaluate(["FeNiFe", "HFe"], strict=True)
+        df = hea_params.evaluate(["HFe"], strict=True)
     assert np.isfinite(df["VEC"]).all()
 
 

@@ -95,8 +95,12 @@ struct ListPass {
   void process_line(const ListLine& line, const LinePlace& place) {
     const LineFields fields = split_line(line.text);
     const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
-    if (line.cut) add_cut_line_note(fields.formula, place, notes);
-    else add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
+    if (line.cut) {  // the rest of the line is not read at all: only this is said of it
+      add_cut_line_note(fields.formula, place, notes);
+    } else {
+      add_line_notes(fields, place, notes);
+      add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
+    }
     transcript.clear();
     append_transcript(transcript, line.text, fields, alloy.normalised);
     echo.write(transcript);

@@ -23,8 +23,7 @@ std::string version_line() { return "hea-params " + std::string(kVersion); }
 // The columns of the results table, from the column registry: name, unit, help text.
 std::string columns_help() {
   std::string text = "\n\n" + std::string(tr("Columns of the results:")) + "\n";
-  for (int k : default_columns()) {
-    const Column& c = column_registry()[static_cast<std::size_t>(k)];
+  for (const Column& c : column_registry()) {
     std::string name = "  " + std::string(c.name);
     name.resize(std::max<std::size_t>(name.size() + 1, 26), ' ');
     text += name + tr(std::string(c.description).c_str());
@@ -149,8 +148,11 @@ void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
   app.add_flag("--echo", o.echo, tr("the interactive run's console transcript, on stderr"))
       ->group(group);
   app.add_flag("--strict", o.strict,
-               tr("an unknown symbol, a malformed formula or a damaged data file is an error "
-                  "(exit status 2)"))
+               tr("a warning about a row or a data file is an error (exit status 2), but for an "
+                  "element without data"))
+      ->group(group);
+  app.add_flag("--status", o.status,
+               tr("a STATUS column at the end: ok, or what is doubtful about the row"))
       ->group(group);
 }
 

@@ -24,7 +24,8 @@ struct BatchOptions {
   EvaluatorOptions reading;  // the formula syntax, the group reading and basis, the radius set
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
   bool echo = false;         // the interactive console transcript on stderr
-  bool strict = false;       // unknown symbols, malformed formulas, damaged data: an error
+  bool strict = false;       // a doubtful row (kStrictFindings) or data file: an error
+  bool status = false;       // the STATUS column at the end of the table
 };
 
 // Reads the options. Returns the options to run with, or sets exit_status and returns nothing

@@ -48,6 +48,10 @@ constexpr Column kColumns[] = {
      to_translate("structure, the list's third word"), ""},
     {"ZRODLO", ColumnKind::text, text(TextSlot::source), "", "",
      to_translate("source reference, the list's fourth word"), ""},
+    {"STATUS", ColumnKind::text, text(TextSlot::status), "", "",
+     to_translate("what is doubtful about the row: ok, or its findings joined by ',' (with "
+                  "--status)"),
+     ""},
     // the literature's further parameters
     {"DELTA_W", ColumnKind::number, number(NumberSlot::delta_w), "%",
      "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = Σ c_i r_i",

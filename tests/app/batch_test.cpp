@@ -141,6 +141,7 @@ TEST_F(Batch, ExitStatuses) {
   write_file(dir / "malformed.txt", "AlCoCrFeNi AC\n2Fe AC\n");
   write_file(dir / "damaged.txt", "Fe 26 1,25 1.8 8 1811\n");
   write_file(dir / "long.txt", "AlCoCrFeNi AC\n" + std::string(2u << 20, 'x') + "\n");
+  write_file(dir / "records94.txt", read_file(kSource / "data/dane_metali.txt") + "Pu 94 1.6 1.28 8 913\n");
   fs::create_directory(dir / "folder");
   const struct {
     const char* args;
@@ -153,6 +154,8 @@ TEST_F(Batch, ExitStatuses) {
       {"--strict malformed.txt", 2, "malformed.txt:2: error (--strict)"},
       {"-e damaged.txt good.txt", 0, "damaged.txt: record 1: the word ',25' is not a number"},
       {"--strict -e damaged.txt good.txt", 2, "damaged data file (--strict)"},
+      {"-e records94.txt good.txt", 0, "records94.txt: record 94: the file goes on after the last record"},
+      {"--strict -e records94.txt good.txt", 2, "damaged data file (--strict)"},
       {"-e missing.txt good.txt", 1, "missing.txt: cannot open the data file"},
       {"missing.txt", 1, "missing.txt: cannot open the alloy list"},
       {"folder", 1, "folder: is a directory"},
@@ -212,6 +215,118 @@ TEST_F(Batch, DefaultJobsFollowTheAffinityMask) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Threads:\t" + std::to_string(c.threads) + "\n");
   }
+}
+
+
+// --strict refuses a row for each finding but an element without data and an empty line; the
+// warning comes first, then the error naming the line.
+TEST_F(Batch, StrictRefusesEveryFinding) {
+  const struct {
+    const char* line;
+    int status;
+    std::string_view in_err;
+  } cases[] = {
+      {"Al0,5CoCrFeNi AC", 2, "decimal point, not comma"},
+      {"Al0CoCrFeNi AC", 2, "a count of 0 for 'Al'"},
+      {"Fe-1Ni2 AC", 2, "a negative count for 'Fe'"},
+      {"FeNiFe AC", 2, "occurs more than once"},
+      {"CoCrFeMnNB AC", 2, "did you mean Nb?"},
+      {"AlCoCrFeNl AC", 2, "did you mean Ni?"},
+      {"FeAc AC", 2, "no enthalpy data for Fe-Ac"},
+      {"CoCrFeNi AC FCC Smith et al.", 2, "ignored after the fourth word: 'et', 'al.'"},
+      {"Fe AC\rNi", 2, "carriage returns (CR) inside the line"},
+      {"(FeNi)2Al", 2, "brackets are not read"},
+      {"FeH AC", 0, "the element 'H' has no data (radius = 0)"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    with_list("AlCoCrFeNi AC BCC R1\n" + std::string(c.line) + "\n");
+    const scratch::Outcome r = run("--strict -o out.tsv list.txt");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("list.txt:2: error (--strict): no results") != std::string::npos,
+              c.status == 2)
+        << r.err;
+    EXPECT_EQ(fs::exists(dir / "out.tsv"), c.status == 0);
+    fs::remove(dir / "out.tsv");
+  }
+}
+
+// The STATUS column, asked for, comes last in every format, from the same registry entry.
+TEST_F(Batch, StatusColumnInEveryFormat) {
+  with_list("AlCoCrFeNi AC BCC R1\nAl0,5CoCrFeNi AC\n\nFeXx\n");
+  const struct {
+    const char* format;
+    std::vector<std::string_view> ends;  // of the header (none for jsonl) and of each row
+  } cases[] = {
+      {"tsv", {"\tZRODLO\tSTATUS\n", "\tR1\tok\n", "\tzero-count,count-text\n", "\tempty\n",
+               "\tunknown-symbol\n"}},
+      {"csv", {",ZRODLO,STATUS\r\n", ",R1,ok\r\n", ",\"zero-count,count-text\"\r\n",
+               ",empty\r\n", ",unknown-symbol\r\n"}},
+      {"jsonl", {"\"ZRODLO\":\"R1\",\"STATUS\":\"ok\"}\n",
+                 "\"STATUS\":\"zero-count,count-text\"}\n", "\"STATUS\":\"empty\"}\n",
+                 "\"STATUS\":\"unknown-symbol\"}\n"}},
+      {"wyniki", {"\tZRODLO\tSTATUS\r\n", "\tR1\tok\t\r\n", "\tzero-count,count-text\t\r\n",
+                  "\tempty\t\r\n", "\tunknown-symbol\t\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const scratch::Outcome with = run(std::string("--status --format ") + c.format + " list.txt");
+    const scratch::Outcome without = run(std::string("--format ") + c.format + " list.txt");
+    EXPECT_EQ(with.status, 0);
+    EXPECT_EQ(with.err, without.err);
+    std::size_t at = 0, line = 0;
+    for (std::string_view end : c.ends) {
+      SCOPED_TRACE(line++);
+      const std::size_t found = with.out.find(end, at);
+      ASSERT_NE(found, std::string::npos) << with.out;
+      EXPECT_EQ(with.out.find('\n', at), found + end.size() - 1);  // the end of that very line
+      at = found + end.size();
+    }
+    EXPECT_EQ(at, with.out.size());
+    EXPECT_EQ(without.out.find("STATUS"), std::string::npos);
+  }
+}
+
+// The interactive run reads the data files of the working folder; the batch mode says that it
+// does not, and how to make it.
+TEST_F(Batch, NamesTheFolderDataFilesItLeavesUnread) {
+  with_list("AlCoCrFeNi AC BCC R1\n");
+  fs::copy_file(kSource / "data/dane_metali.txt", dir / "dane_metali.txt");
+  const std::string elements_note =
+      "hea-params: dane_metali.txt: is in the working folder, but the batch mode uses the bundled "
+      "element data; give -e dane_metali.txt to use the file\n";
+  const std::string enthalpy_note =
+      "hea-params: enthalpy_table.txt: is in the working folder, but the batch mode uses the "
+      "bundled pair enthalpies; give -m enthalpy_table.txt to use the file\n";
+  EXPECT_EQ(run("list.txt").err, elements_note);
+  EXPECT_EQ(run("-e dane_metali.txt list.txt").err, "");
+  fs::copy_file(kSource / "data/enthalpy_table.txt", dir / "enthalpy_table.txt");
+  EXPECT_EQ(run("-e dane_metali.txt list.txt").err, enthalpy_note);
+  EXPECT_EQ(run("-e dane_metali.txt -m enthalpy_table.txt list.txt").err, "");
+  const scratch::Outcome strict = run("--strict -o out.tsv list.txt");
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_EQ(strict.err, elements_note + enthalpy_note +
+                            "hea-params: a data file of the working folder is not read "
+                            "(--strict): no results\n");
+  EXPECT_FALSE(fs::exists(dir / "out.tsv"));
+}
+
+// A pair without a tabulated enthalpy is known only of the bundled matrix, or of a copy of it.
+TEST_F(Batch, MissingPairsOnlyWithTheBundledMatrix) {
+  with_list("FeAc AC\n");
+  std::string matrix = read_file(kSource / "data/enthalpy_table.txt");
+  write_file(dir / "copy.txt", matrix);
+  write_file(dir / "own.txt", matrix.replace(matrix.find("-2 "), 2, "-3"));  // one pair changed
+  const std::string note = "no enthalpy data for Fe-Ac, taken as 0 kJ/mol";
+  for (const char* args : {"list.txt", "-m copy.txt list.txt"}) {
+    SCOPED_TRACE(args);
+    EXPECT_NE(run(args).err.find(note), std::string::npos);
+  }
+  const scratch::Outcome own = run("--status -m own.txt list.txt");
+  EXPECT_EQ(own.err, "");
+  EXPECT_TRUE(own.out.ends_with("\tok\n")) << own.out;
 }
 
 TEST_F(Batch, FailedRunKeepsEarlierResults) {

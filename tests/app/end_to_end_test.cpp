@@ -232,6 +232,28 @@ TEST_F(Program, ReplacedResultsKeepLinkModeAndOwner) {
   }
 }
 
+// What is doubtful about a line goes to stderr; the transcript and the table stay as they were.
+TEST_F(Program, FindingsAreWarningsOnStderrOnly) {
+  with_data();
+  write_file(dir / "lista_do_przeliczenia.txt",
+             "AlCoCrFeNi AC BCC Ref1 et al.\nCoCrFeMnNi HOM FCC Ref2\rAlNB");
+  const Run r = run();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Pobrana linijka: AlCoCrFeNi AC BCC Ref1 et al.\nProcessing Condition: AC\n"
+            "Struktura: BCC\nReferences: Ref1\nPo obrobce: Al 1 Co 1 Cr 1 Fe 1 Ni 1\n\n"
+            "Pobrana linijka: CoCrFeMnNi HOM FCC Ref2\rAlNB\nProcessing Condition: HOM\n"
+            "Struktura: FCC\nReferences: Ref2\nPo obrobce: Co 1 Cr 1 Fe 1 Mn 1 Ni 1\n\n" +
+                std::string(kPrompt));
+  EXPECT_EQ(r.results, std::string(kHeader) + kAlCoCrFeNi + kCoCrFeMnNi);
+  EXPECT_EQ(r.err,
+            "hea-params: lista_do_przeliczenia.txt:1: formula 'AlCoCrFeNi': ignored after the "
+            "fourth word: 'et', 'al.'; write the source as one word (Smith2019)\n"
+            "hea-params: lista_do_przeliczenia.txt:2: formula 'CoCrFeMnNi': carriage returns (CR) "
+            "inside the line, as in a file with CR-only line ends: read as one line; convert the "
+            "line ends to LF; ignored after the fourth word: 'AlNB'\n");
+}
+
 TEST_F(Program, UnwritableResultsFail) {
   with_data();
   write_file(dir / "lista_do_przeliczenia.txt", "AlCoCrFeNi AC BCC Ref1");

@@ -174,11 +174,13 @@ TEST_F(HostileInput, OddLines) {
        row("Al\xC3\x28" "Co", kNan7, "AC\t\t") + row("\xA3\xF3" "dz", kUnknownAlone, "\t\t") +
            row("Fe\xC5\x81", kNan7, "X\t\t") +
            row("AlCoCrFeNi", kAlCoCrFeNi, "AC\tBCC\t\xA3\xF3" "d\xBC"),
-       "hea-params: lista_do_przeliczenia.txt:1: wzor 'Al\xC3(Co': liczba atomow '\xC3(Co' " +
-           not_a_count +
-           "hea-params: lista_do_przeliczenia.txt:2: wzor '\xA3\xF3" "dz': nieznany symbol "
-           "pierwiastka '\xA3\xF3" "dz'; liczy sie z zerami\n"
-           "hea-params: lista_do_przeliczenia.txt:3: wzor 'Fe\xC5\x81': liczba atomow '\xC5\x81' " +
+       // 0x28 after the broken sequence is a bracket
+       "hea-params: lista_do_przeliczenia.txt:1: wzor 'Al\xC3(Co': nawiasy nie sa czytane "
+       "('\xC3(Co'): wpisz kazdy pierwiastek z wlasna liczba atomow, np. Fe2Ni2Al zamiast "
+       "(FeNi)2Al; wyniki stopu to nan\n"
+       "hea-params: lista_do_przeliczenia.txt:2: wzor '\xA3\xF3" "dz': nieznany symbol "
+       "pierwiastka '\xA3\xF3" "dz'; liczy sie z zerami\n"
+       "hea-params: lista_do_przeliczenia.txt:3: wzor 'Fe\xC5\x81': liczba atomow '\xC5\x81' " +
            not_a_count},
       {"a count of 1e308 written out", huge_count + " AC",
        row(huge_count,
@@ -190,9 +192,14 @@ TEST_F(HostileInput, OddLines) {
            "0.058065\t99.757774\t1.243651\t0.361188\t11.416129\t-0.000083\t49.531916", "\t\t"),
        "hea-params: lista_do_przeliczenia.txt:1: wzor 'Fe1e308Ni': nieznany symbol pierwiastka "
        "'e'; liczy sie z zerami\n"},
-      {"counts of 0", "Fe0Ni0 AC", row("Fe0Ni0", kNan7, "AC\t\t"), ""},
+      {"counts of 0", "Fe0Ni0 AC", row("Fe0Ni0", kNan7, "AC\t\t"),
+       "hea-params: lista_do_przeliczenia.txt:1: wzor 'Fe0Ni0': liczba atomow 0 dla 'Fe', 'Ni': "
+       "skladnik wchodzi z udzialem 0 (entropia i omega to nan, delta i chi nadal go licza); "
+       "pomin nieobecny pierwiastek\n"},
       {"counts of -1 and 1", "Fe-1Ni1 AC",
-       row("Fe-1Ni1", "nan\tnan\tnan\tnan\tnan\tinf\tnan", "AC\t\t"), ""},
+       row("Fe-1Ni1", "nan\tnan\tnan\tnan\tnan\tinf\tnan", "AC\t\t"),
+       "hea-params: lista_do_przeliczenia.txt:1: wzor 'Fe-1Ni1': ujemna liczba atomow dla 'Fe': "
+       "ulamek molowy ponizej 0 nie ma sensu fizycznego; policzono jak zapisano\n"},
       {"a 400-digit count", beyond_double + " AC", row(beyond_double, kNan7, "AC\t\t"),
        "hea-params: lista_do_przeliczenia.txt:1: wzor 'Fe" + std::string(58, '9') +
            "...': liczba atomow '" + std::string(40, '9') +

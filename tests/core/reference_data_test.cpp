@@ -49,7 +49,10 @@ std::string numbers(int n, const char* gap = " ") {
 TEST(ElementFile, ReadsNinetyThreeRecords) {
   std::vector<DataIssue> issues;
   const ElementTable t = elements(records(0, 92) + "ignored 1 2 3 4 5\n", issues);
-  EXPECT_TRUE(issues.empty());
+  ASSERT_EQ(issues.size(), 1u);  // the record after them is not read, and that is said
+  EXPECT_EQ(issues[0].code, DataIssue::Code::unread_records);
+  EXPECT_EQ(issues[0].entry, 94u);
+  EXPECT_EQ(issues[0].word, "ignored");
   ASSERT_EQ(t.size(), 93);
   EXPECT_EQ(t[92].symbol, "S92");
   EXPECT_EQ(t[40].properties.melting_point, 1040.0);
@@ -197,8 +200,9 @@ TEST(ElementFile, WithinTheLimits) {
     std::vector<DataIssue> limited, unlimited;
     const ElementTable t = elements(c.text, limited, c.limits);
     const ElementTable u = elements(c.text, unlimited);
-    EXPECT_TRUE(limited.empty());
-    EXPECT_TRUE(unlimited.empty());
+    // no limit is blamed: words past the 93rd record are only said to be unread
+    for (const auto* issues : {&limited, &unlimited})
+      for (const DataIssue& issue : *issues) EXPECT_EQ(issue.code, DataIssue::Code::unread_records);
     for (int k = 0; k < 93; ++k) EXPECT_TRUE(same_record(t[k], u[k])) << k;
   }
 }
