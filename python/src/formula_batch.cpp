@@ -51,8 +51,11 @@ struct ChunkWork {
     hea::fill_literature_columns(batch.needs, alloy, *batch.data, unit_pm, w.literature, values);
     for (std::size_t slot = 0; slot < values.numbers.size(); ++slot)
       if (batch.columns[slot] != nullptr) batch.columns[slot][row] = values.numbers[slot];
+    std::string* status = batch.texts[static_cast<std::size_t>(hea::TextSlot::status)];
+    if (status != nullptr) hea::append_status(status[row], alloy.findings);
     for (std::size_t slot = 0; slot < values.texts.size(); ++slot)
-      if (batch.texts[slot] != nullptr) batch.texts[slot][row].assign(values.texts[slot]);
+      if (batch.texts[slot] != nullptr && slot != static_cast<std::size_t>(hea::TextSlot::status))
+        batch.texts[slot][row].assign(values.texts[slot]);
   }
 
   void operator()(RowChunk& chunk, unsigned worker_index) const {

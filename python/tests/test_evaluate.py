@@ -136,3 +136,35 @@ def test_the_maps_load_on_first_use():
 def _literal(text: str) -> str:
     import re
     return re.escape(text)
+
+
+@pytest.mark.parametrize("kwargs, column, values", [
+    # Yang & Zhang 2012, Table 1: DELTA_W with the Kittel radii, and their verdict
+    (dict(radii="kittel-cn12"), "DELTA_W", [5.246914, 1.071458]),
+    (dict(radii="kittel-cn12"), "SS_YZ2012", ["SS", "SS"]),
+    (dict(), "COMPOSITION", ["Co20.00Cr20.00Fe20.00Ni20.00Al20.00",
+                             "Co20.00Cr20.00Fe20.00Ni20.00Cu20.00"]),
+    (dict(), "STATUS", ["ok", "ok"]),
+], ids=["delta_w", "verdict", "composition", "status"])
+def test_the_further_columns_are_the_programs(kwargs, column, values):
+    df = hea_params.evaluate(["CoCrFeNiAl", "CoCrFeNiCu"], columns=["WZOR", column], **kwargs)
+    got = df[column].round(6).tolist() if df[column].dtype == np.float64 else df[column].tolist()
+    assert got == values
+
+
+def test_every_column_and_the_extended_syntax():
+    df = hea_params.evaluate(["(FeNi)2Al", "Ti90Al6V4", "Fe(Ni"], columns="all",
+                             syntax="extended", basis="wt")
+    assert list(df.columns) == [c["name"] for c in REGISTRY]
+    assert df["COMPOSITION"][1] == "Ti86.20Al10.20V3.60"  # weight percent: Ti-6Al-4V
+    assert df["STATUS"].tolist()[2] == "malformed" and np.isnan(df["VEC"][2])
+
+
+@pytest.mark.parametrize("kwargs, message", [
+    (dict(radii="kittel"), "radii must be one of"),
+    (dict(syntax="brackets"), "syntax must be one of"),
+    (dict(groups="total"), "groups and basis need syntax='extended'"),
+])
+def test_wrong_reading_options(kwargs, message):
+    with pytest.raises(ValueError, match=message):
+        hea_params.evaluate(["FeNi"], **kwargs)
