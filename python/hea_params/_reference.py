@@ -31,7 +31,8 @@ class ReferenceData:
     """The element table and the pair enthalpy matrix of an evaluation.
 
     Read-only once made: one value may serve any number of evaluations, in any number of
-    threads. Make it with :meth:`bundled` or :meth:`from_files`, and pass it as
+    threads. It pickles with the contents of its files, so that processes on other machines
+    (dask workers) get the same tables without the files. Make it with :meth:`bundled` or :meth:`from_files`, and pass it as
     ``evaluate(..., data=ref)``.
     """
 
@@ -81,6 +82,13 @@ class ReferenceData:
                                             _path_bytes(enthalpy, "enthalpy"))
         paths = tuple("bundled" if p is None else os.fsdecode(p) for p in (elements, enthalpy))
         return cls._make(tables, paths)  # type: ignore[arg-type]
+
+    def __reduce__(self) -> tuple[object, tuple[object, ...]]:
+        # Pickled with the bytes of its files (for dask and multiprocessing workers, which may
+        # not see them), and read again on unpickling; the bundled tables stay one value.
+        if self is ReferenceData._bundled:
+            return (ReferenceData.bundled, ())
+        return (ReferenceData._make, (self._tables, self._paths))
 
     @property
     def issues(self) -> tuple[str, ...]:

@@ -81,6 +81,25 @@ ReferenceTables read_tables(const std::optional<py::bytes>& elements,
   return std::move(read.tables);
 }
 
+// Tables travel to other processes (multiprocessing, dask) as the bytes they were read from, and
+// are read again there: the same tables and issues, without the files.
+py::tuple tables_state(const ReferenceTables& tables) {
+  const auto source = [](const std::optional<hea::binding::DataSource>& s) {
+    return s ? py::make_tuple(py::bytes(s->name), py::bytes(s->bytes)) : py::object(py::none());
+  };
+  return py::make_tuple(source(tables.elements), source(tables.enthalpy));
+}
+
+ReferenceTables tables_of_state(const py::tuple& state) {
+  if (state.size() != 2) throw std::runtime_error("ReferenceTables: a state of 2 items expected");
+  const auto source = [](const py::object& item) -> std::optional<hea::binding::DataSource> {
+    if (item.is_none()) return std::nullopt;
+    const auto pair = item.cast<std::pair<py::bytes, py::bytes>>();
+    return hea::binding::DataSource{std::string(pair.first), std::string(pair.second)};
+  };
+  return hea::binding::tables_from_sources(source(state[0]), source(state[1]));
+}
+
 void define_reference_tables(py::module_& m) {
   py::class_<ReferenceTables>(m, "ReferenceTables", "The element table and the pair enthalpy "
                                                     "matrix, read-only, shared by evaluations.")
@@ -88,7 +107,8 @@ void define_reference_tables(py::module_& m) {
       .def_static("read", &read_tables, py::arg("elements"), py::arg("enthalpy"),
                   "The tables read from files (paths as bytes); None takes the bundled table.")
       .def_property_readonly("issues", &issue_texts,
-                             "What went wrong while reading, as the program's warning texts.");
+                             "What went wrong while reading, as the program's warning texts.")
+      .def(py::pickle(&tables_state, &tables_of_state));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <sstream>
 
 #include "hea/input_file.h"
 #include "hea/messages.h"
@@ -10,42 +11,59 @@
 namespace hea::binding {
 namespace {
 
-// Opens the file of a path given; false, with the path and errno kept, when it cannot be opened.
-bool open_data_file(const std::optional<std::string>& path, std::ifstream& in, TablesRead& read) {
+// The bytes of the file of a path given, as many as the reader takes in; false, with the path
+// and errno kept, when it cannot be opened.
+bool read_data_file(const std::optional<std::string>& path, std::size_t limit,
+                    std::optional<DataSource>& source, TablesRead& read) {
   if (!path) return true;
+  std::ifstream in;
   errno = 0;
-  if (hea::open_input(in, *path)) return true;
-  read.unreadable = *path;
-  read.error = errno != 0 ? errno : EISDIR;  // open_input refuses a directory before any call
-  return false;
-}
-
-std::string issue_text(const hea::DataIssue& issue, const std::optional<std::string>& elements,
-                       const std::optional<std::string>& enthalpy) {
-  const bool of_elements = issue.file == hea::DataIssue::File::elements;
-  return hea::data_issue_text(issue, of_elements ? *elements : *enthalpy);
+  if (!hea::open_input(in, *path)) {
+    read.unreadable = *path;
+    read.error = errno != 0 ? errno : EISDIR;  // open_input refuses a directory before any call
+    return false;
+  }
+  source = DataSource{*path, {}};
+  std::string& bytes = source->bytes;
+  char buffer[1 << 16];
+  while (bytes.size() <= limit && in.read(buffer, sizeof buffer).gcount() > 0)
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > limit + 1) bytes.resize(limit + 1);
+  return true;
 }
 
 }  // namespace
 
 ReferenceTables bundled_tables() {
-  return {std::make_shared<const hea::ReferenceData>(hea::ReferenceData::bundled()), {}};
+  return {std::make_shared<const hea::ReferenceData>(hea::ReferenceData::bundled()), {}, {}, {}};
 }
 
 TablesRead read_tables(const std::optional<std::string>& elements_path,
                        const std::optional<std::string>& enthalpy_path) {
   TablesRead read;
-  std::ifstream elements_file, enthalpy_file;
-  if (!open_data_file(elements_path, elements_file, read) ||
-      !open_data_file(enthalpy_path, enthalpy_file, read))
-    return read;
-  std::vector<hea::DataIssue> issues;
-  read.tables.data = std::make_shared<const hea::ReferenceData>(hea::ReferenceData::replacing(
-      elements_path ? &elements_file : nullptr, enthalpy_path ? &enthalpy_file : nullptr,
-      issues));
-  for (const hea::DataIssue& issue : issues)
-    read.tables.issues.push_back(issue_text(issue, elements_path, enthalpy_path));
+  std::optional<DataSource> elements, enthalpy;
+  if (read_data_file(elements_path, hea::kElementFileLimits.file_bytes, elements, read) &&
+      read_data_file(enthalpy_path, hea::kEnthalpyFileLimits.file_bytes, enthalpy, read))
+    read.tables = tables_from_sources(std::move(elements), std::move(enthalpy));
   return read;
+}
+
+ReferenceTables tables_from_sources(std::optional<DataSource> elements,
+                                    std::optional<DataSource> enthalpy) {
+  std::istringstream elements_in(elements ? elements->bytes : std::string());
+  std::istringstream enthalpy_in(enthalpy ? enthalpy->bytes : std::string());
+  std::vector<hea::DataIssue> issues;
+  ReferenceTables tables;
+  tables.data = std::make_shared<const hea::ReferenceData>(hea::ReferenceData::replacing(
+      elements ? &elements_in : nullptr, enthalpy ? &enthalpy_in : nullptr, issues));
+  for (const hea::DataIssue& issue : issues) {
+    const bool of_elements = issue.file == hea::DataIssue::File::elements;
+    tables.issues.push_back(
+        hea::data_issue_text(issue, of_elements ? elements->name : enthalpy->name));
+  }
+  tables.elements = std::move(elements);
+  tables.enthalpy = std::move(enthalpy);
+  return tables;
 }
 
 }  // namespace hea::binding

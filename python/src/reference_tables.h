@@ -11,9 +11,19 @@
 
 namespace hea::binding {
 
+// A data file as read: the name its warnings give, and its bytes up to the reader's size limit
+// and one byte more (what the reader itself takes in), so that the same tables can be built
+// again from them in another process.
+struct DataSource {
+  std::string name;
+  std::string bytes;
+};
+
 struct ReferenceTables {
   std::shared_ptr<const hea::ReferenceData> data;
   std::vector<std::string> issues;  // the program's warning texts, in reading order
+  std::optional<DataSource> elements;  // none: the bundled table
+  std::optional<DataSource> enthalpy;
 };
 
 // The tables bundled into the library.
@@ -28,5 +38,9 @@ struct TablesRead {
 };
 TablesRead read_tables(const std::optional<std::string>& elements_path,
                        const std::optional<std::string>& enthalpy_path);
+
+// The tables of sources kept by an earlier read: the same tables, with the same issues.
+ReferenceTables tables_from_sources(std::optional<DataSource> elements,
+                                    std::optional<DataSource> enthalpy);
 
 }  // namespace hea::binding

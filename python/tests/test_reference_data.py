@@ -4,6 +4,7 @@ damaged files."""
 from __future__ import annotations
 
 import os
+import pickle
 import re
 import subprocess
 import warnings
@@ -102,3 +103,38 @@ def test_damaged_tables_by_path_warn_in_evaluate(tmp_path):
     damaged = element_file_with_fe_radius(tmp_path, "x")
     with pytest.warns(hea_params.DataWarning, match="record 26: the word 'x' is not a number"):
         hea_params.evaluate(["AlB"], elements=damaged)
+
+
+def _pickled(ref: hea_params.ReferenceData) -> hea_params.ReferenceData:
+    return pickle.loads(pickle.dumps(ref))
+
+
+def test_bundled_tables_unpickle_as_the_same_value():
+    assert _pickled(hea_params.ReferenceData.bundled()) is hea_params.ReferenceData.bundled()
+
+
+@pytest.mark.parametrize("damage", ["none", "a radius", "past the size limit"])
+def test_tables_read_from_files_unpickle_without_the_files(tmp_path, damage):
+    # A worker on another machine has no copy of the files: the pickle carries their bytes.
+    elements = {"none": lambda: element_file_with_fe_radius(tmp_path, "1.40"),
+                "a radius": lambda: element_file_with_fe_radius(tmp_path, "1,25"),
+                "past the size limit": lambda: _element_file_past_the_limit(tmp_path)}[damage]()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", hea_params.DataWarning)
+        ref = hea_params.ReferenceData.from_files(elements)
+    formulas = ["FeNi", "AlCoCrFeNi"]
+    expected = hea_params.evaluate(formulas, data=ref)
+    data = pickle.dumps(ref)
+    elements.unlink()
+    again = pickle.loads(data)
+    assert again.issues == ref.issues and repr(again) == repr(ref)
+    assert (damage == "none") == (ref.issues == ())
+    assert hea_params.evaluate(formulas, data=again).equals(expected)
+
+
+def _element_file_past_the_limit(tmp_path: Path) -> Path:
+    # Records after 4 MiB of blanks: past the element file's size limit, unread.
+    words = ELEMENT_FILE.read_bytes().split(b"\n")
+    path = tmp_path / "elements.txt"
+    path.write_bytes(b"\n".join(words[:40]) + b" " * (4 << 20) + b"\n".join(words[40:]))
+    return path
