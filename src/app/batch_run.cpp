@@ -1,5 +1,5 @@
-// The batch mode: data loading, the chunks of the list through the ordered pipeline, and the
-// results file that appears only when complete.
+// The batch mode: the chunks of the list through the ordered pipeline into the results file that
+// appears only when complete.
 #include "batch_run.h"
 
 #include <fcntl.h>
@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -18,7 +17,6 @@
 #include "diagnostics.h"
 #include "exit_status.h"
 #include "hea/evaluator.h"
-#include "hea/input_file.h"
 #include "hea/list_reader.h"
 #include "hea/literature_columns.h"
 #include "hea/messages.h"
@@ -27,6 +25,8 @@
 #include "hea/pipeline.h"
 #include "hea/translation.h"
 #include "progress.h"
+#include "reference_files.h"
+#include "results_output.h"
 #include "signals.h"
 #include "transcript.h"
 
@@ -42,48 +42,6 @@ struct Chunk {
   std::uint64_t bytes_read = 0;  // list bytes read up to the end of this chunk
   bool strict_failure = false;   // under --strict: the rows stop at the line at fault
 };
-
-// ---- reference data ------------------------------------------------------------------------
-
-// The reference data of the run, from the files given or the bundled copies; nothing when a
-// file given cannot be opened (the message is printed).
-std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<DataIssue>& issues) {
-  std::ifstream elements_file, enthalpy_file;
-  for (const auto& [path, file] : {std::pair{&o.elements, &elements_file},
-                                   std::pair{&o.enthalpy, &enthalpy_file}}) {
-    if (!path->empty() && !open_input(*file, *path)) {
-      print_warning(describe(*path, 0, tr("cannot open the data file")));
-      return std::nullopt;
-    }
-  }
-  ReferenceData bundled = ReferenceData::bundled();
-  ElementTable elements = o.elements.empty() ? std::move(bundled.elements)
-                                             : read_element_table(elements_file, issues);
-  const EnthalpyMatrix enthalpy =
-      o.enthalpy.empty() ? bundled.enthalpy : read_enthalpy_matrix(enthalpy_file, issues);
-  return ReferenceData::from(std::move(elements), enthalpy);
-}
-
-// The data of the run with its warnings printed; nothing, and the exit status set, when the run
-// cannot go on.
-std::optional<ReferenceData> load_reference_data(const BatchOptions& o, int& status) {
-  std::vector<DataIssue> issues;
-  std::optional<ReferenceData> data = read_data_files(o, issues);
-  if (!data) {
-    status = kExitFailure;
-    return std::nullopt;
-  }
-  for (const DataIssue& issue : issues) {
-    const bool elements = issue.file == DataIssue::File::elements;
-    print_warning(data_issue_text(issue, elements ? o.elements : o.enthalpy));
-  }
-  if (!issues.empty() && o.strict) {
-    print_warning(tr("damaged data file (--strict): no results"));
-    status = kExitUsage;
-    return std::nullopt;
-  }
-  return data;
-}
 
 // ---- the list -----------------------------------------------------------------------------
 
@@ -197,10 +155,7 @@ struct ChunkWriter {
   }
 
   bool write(std::string_view bytes) {
-    if (out.write(bytes)) return true;
-    print_warning(describe(out.to_standard_output() ? tr("(standard output)") : out.target(), 0,
-                           fill(tr("cannot write the results: {1}"),
-                                {std::strerror(out.error_number())})));
+    if (write_output(out, bytes)) return true;
     status = kExitFailure;
     return false;
   }
@@ -211,46 +166,6 @@ std::size_t chunk_bytes(unsigned jobs) {
   constexpr std::size_t kRingBudget = 16u << 20;
   const std::size_t per_chunk = kRingBudget / (3 * (2 * jobs + 2));
   return std::clamp<std::size_t>(per_chunk, 64u << 10, 1u << 20);
-}
-
-// ---- the output file -----------------------------------------------------------------------
-
-bool open_output(OutputFile& out, const std::string& path) {
-  if (out.open(path)) {
-    if (out.temporary().empty() || remove_on_end_signal(out.temporary())) return true;
-    out.abandon();
-    errno = ENAMETOOLONG;
-    print_warning(describe(path, 0, fill(tr("cannot create the results file: {1}"),
-                                         {std::strerror(errno)})));
-    return false;
-  }
-  const std::string reason = std::strerror(out.error_number());
-  switch (out.error()) {
-    case OutputFile::Error::is_directory:
-      print_warning(describe(path, 0, tr("is a directory; the results cannot replace it")));
-      break;
-    case OutputFile::Error::temporary_failed:
-      print_warning(
-          describe(out.target(), 0, fill(tr("cannot create the results file: {1}"), {reason})));
-      break;
-    default:
-      print_warning(describe(path, 0, fill(tr("cannot open the output: {1}"), {reason})));
-  }
-  return false;
-}
-
-bool finish_output(OutputFile& out) {
-  const bool done = out.finish();
-  release_temporary_file();
-  if (!done)
-    print_warning(describe(out.target(), 0, fill(tr("cannot write the results file: {1}"),
-                                                 {std::strerror(out.error_number())})));
-  return done;
-}
-
-void abandon_output(OutputFile& out) {
-  out.abandon();
-  release_temporary_file();
 }
 
 // ---- the run --------------------------------------------------------------------------------
@@ -297,12 +212,8 @@ int run_batch(const BatchOptions& o) {
   if (!data) return status;
   ListFile list{open_list(o.list)};
   if (list.fd < 0) return kExitFailure;
-  OutputFile out;
-  if (!open_output(out, o.output)) return kExitFailure;
-  status = stream_list(o, *data, list, out);
-  if (status != kExitOk) abandon_output(out);
-  else if (!finish_output(out)) status = kExitFailure;
-  return status;
+  return write_results(o.output,
+                       [&](OutputFile& out) { return stream_list(o, *data, list, out); });
 }
 
 }  // namespace hea

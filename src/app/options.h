@@ -1,4 +1,5 @@
-// The command line of the batch mode: what the options mean and how they are read.
+// The command line of the batch mode and of the grid subcommand: what the options mean and how
+// they are read.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include "hea/evaluator.h"
 #include "hea/output_format.h"
 #include "hea/reference_data.h"
+#include "grid_options.h"
 
 namespace hea {
 
@@ -25,6 +27,7 @@ struct BatchOptions {
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
   bool echo = false;         // the interactive console transcript on stderr
   bool strict = false;       // unknown symbols, malformed formulas, damaged data: an error
+  std::optional<GridOptions> grid;  // the grid subcommand: a composition grid instead of a list
 };
 
 // Reads the options. Returns the options to run with, or sets exit_status and returns nothing

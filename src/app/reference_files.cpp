@@ -1,0 +1,57 @@
+// The reference data of a run: the files given or the bundled copies, their issues as warnings.
+#include "reference_files.h"
+
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "diagnostics.h"
+#include "exit_status.h"
+#include "hea/input_file.h"
+#include "hea/messages.h"
+#include "hea/translation.h"
+
+namespace hea {
+namespace {
+
+// The reference data of the run, from the files given or the bundled copies; nothing when a
+// file given cannot be opened (the message is printed).
+std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<DataIssue>& issues) {
+  std::ifstream elements_file, enthalpy_file;
+  for (const auto& [path, file] : {std::pair{&o.elements, &elements_file},
+                                   std::pair{&o.enthalpy, &enthalpy_file}}) {
+    if (!path->empty() && !open_input(*file, *path)) {
+      print_warning(describe(*path, 0, tr("cannot open the data file")));
+      return std::nullopt;
+    }
+  }
+  ReferenceData bundled = ReferenceData::bundled();
+  ElementTable elements = o.elements.empty() ? std::move(bundled.elements)
+                                             : read_element_table(elements_file, issues);
+  const EnthalpyMatrix enthalpy =
+      o.enthalpy.empty() ? bundled.enthalpy : read_enthalpy_matrix(enthalpy_file, issues);
+  return ReferenceData::from(std::move(elements), enthalpy);
+}
+
+}  // namespace
+
+std::optional<ReferenceData> load_reference_data(const BatchOptions& o, int& status) {
+  std::vector<DataIssue> issues;
+  std::optional<ReferenceData> data = read_data_files(o, issues);
+  if (!data) {
+    status = kExitFailure;
+    return std::nullopt;
+  }
+  for (const DataIssue& issue : issues) {
+    const bool elements = issue.file == DataIssue::File::elements;
+    print_warning(data_issue_text(issue, elements ? o.elements : o.enthalpy));
+  }
+  if (!issues.empty() && o.strict) {
+    print_warning(tr("damaged data file (--strict): no results"));
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  return data;
+}
+
+}  // namespace hea
