@@ -72,7 +72,7 @@ class GridEvaluator {
   // fractions and its present elements' properties in listed order.
   Parameters evaluate(const CompositionView& view) {
     if (view.mask != current_.mask) select(view.mask, view.size);
-    double* c = fractions_.data();
+    double* c = fractions_;
     for (std::uint32_t j = 0; j < view.size; ++j) c[j] = count_fraction_[view.count[j]];
     switch (view.size) {
       case 2: return compute<2>(view.size, c, view.count);
@@ -87,7 +87,7 @@ class GridEvaluator {
   }
 
   // The mole fractions of the last composition evaluated, one per present element.
-  const double* fractions() const { return fractions_.data(); }
+  const double* fractions() const { return fractions_; }
   // Sets computed so far (cache misses), for tests and benchmarks.
   std::uint64_t sets_computed() const { return sets_computed_; }
 
@@ -139,7 +139,9 @@ class GridEvaluator {
   std::vector<std::uint64_t> slot_mask_;  // the set each slot holds; 0 when empty
   std::vector<double> slots_;
   ElementSetTerms current_;
-  std::vector<double> fractions_;
+  // Written for every composition: kept inside the evaluator, away from other threads' data (a
+  // small heap block beside another thread's would be written by both through one cache line).
+  double fractions_[kGridMaxElements] = {};
   std::uint64_t sets_computed_ = 0;
 };
 

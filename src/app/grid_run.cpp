@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,15 +25,24 @@
 namespace hea {
 namespace {
 
+// Chunks hold at most kMaxChunk compositions, and a chunk's table stops growing once it has
+// passed kChunkBytes: the ring of chunks in flight stays within a few tens of megabytes whatever
+// share of the rows passes, as the batch mode's does.
+constexpr std::uint64_t kMaxChunk = 1 << 16;
+constexpr std::uint64_t kMinChunk = 1 << 10;
+constexpr std::size_t kChunkBytes = 1 << 20;
+
 // One stretch of ranks on its way through the pipeline.
 struct GridChunk {
   RankRange ranks;
-  std::string output;  // its rows in the chosen format
+  std::uint64_t stop = 0;  // where the worker stopped: ranks.end, or earlier on a full table
+  std::string output;      // its rows in the chosen format
   std::uint64_t passed = 0;
 };
 
-// What one worker thread keeps from chunk to chunk.
-struct GridWorker {
+// What one worker thread keeps from chunk to chunk, on cache lines of its own: the evaluator and
+// the row are written for every composition.
+struct alignas(64) GridWorker {
   GridWorker(const GridTables& tables, const GridPlan& plan)
       : evaluator(tables), top(plan.top ? plan.top->k : 1, plan.top && plan.top->ascending) {}
   GridEvaluator evaluator;
@@ -87,32 +97,65 @@ struct ChunkWork {
   const TableWriter& table;
   std::vector<std::unique_ptr<GridWorker>>& workers;
 
-  void operator()(GridChunk& c, unsigned worker) const {
-    GridWorker& w = *workers[worker];
+  void operator()(GridChunk& c, unsigned worker) const { run(c, *workers[worker]); }
+
+  // The chunk's compositions from its first rank on, until its end or a full table.
+  void run(GridChunk& c, GridWorker& w) const {
     c.output.clear();
     c.passed = 0;
-    for_each_composition(plan.grid, c.ranks.begin, c.ranks.end, [&](const CompositionView& v) {
+    c.stop = for_each_composition(plan.grid, c.ranks.begin, c.ranks.end,
+                                  [&](const CompositionView& v) {
       evaluate(plan, w, v, plan.scan_needs);
-      if (plan.filter && !plan.filter->matches(w.row.numbers.data())) return;
+      if (plan.filter && !plan.filter->matches(w.row.numbers.data())) return true;
       ++c.passed;
       if (plan.top)
         w.top.offer(w.row.numbers[static_cast<std::size_t>(plan.top->slot)], v.rank);
       else if (!plan.count_only)
         append_row(plan, table, w, v, c.output);
+      return c.output.size() < kChunkBytes;
     });
   }
 };
 
+// Compositions for the next chunk, from how many bytes of table the last one gave: about half a
+// full table's worth, so that the share of rows passing may double before a table fills.
+std::uint64_t next_chunk_size(const GridChunk& c) {
+  const std::uint64_t n = c.stop - c.ranks.begin;
+  if (c.output.empty()) return kMaxChunk;
+  return std::clamp<std::uint64_t>(n * (kChunkBytes / 2) / c.output.size(), kMinChunk, kMaxChunk);
+}
+
 struct ChunkWriter {
   OutputFile& out;
   Progress& progress;
+  const ChunkWork& work;
+  GridWorker& own;  // for the rest of a chunk whose table filled up
+  std::atomic<std::uint64_t>& chunk_size;
   std::uint64_t done = 0;  // compositions evaluated
   std::uint64_t passed = 0;
   int status = kExitOk;
 
   bool operator()(const GridChunk& c) {
+    if (!take(c)) return false;
+    chunk_size.store(next_chunk_size(c), std::memory_order_relaxed);
+    return finish(RankRange{c.stop, c.ranks.end});
+  }
+
+  // The rest of a chunk cut short, evaluated here in pieces of one table each, in grid order.
+  bool finish(RankRange rest) {
+    GridChunk piece;
+    while (rest.begin < rest.end) {
+      piece.ranks = rest;
+      work.run(piece, own);
+      if (!take(piece)) return false;
+      rest.begin = piece.stop;
+    }
+    return true;
+  }
+
+  bool take(const GridChunk& c) {
     if (!write(c.output)) return false;
-    done += c.ranks.end - c.ranks.begin;
+    done += c.stop - c.ranks.begin;
     passed += c.passed;
     progress.update(done, 0);
     return true;
@@ -129,14 +172,12 @@ struct ChunkWriter {
 
 namespace {
 
-// Compositions a chunk holds: when rows are written, as many as keep a chunk's table within
-// about a megabyte should every one pass (so that the ring of chunks stays within a few tens of
-// megabytes, as the batch mode's does); else enough that handing chunks out costs nothing.
-std::uint64_t chunk_compositions(const GridPlan& plan, std::size_t columns) {
-  constexpr std::uint64_t kCounted = 1 << 16;
-  if (plan.top || plan.count_only) return kCounted;
+// Compositions of the first chunk: when rows are written, as many as fill about half a table
+// should every one pass; later chunks follow the share that passes.
+std::uint64_t first_chunk_size(const GridPlan& plan, std::size_t columns) {
+  if (plan.top || plan.count_only) return kMaxChunk;
   const std::uint64_t row_bytes = 16 * columns + 8 * plan.spec.elements.size() + 16;
-  return std::clamp<std::uint64_t>((std::uint64_t{1} << 20) / row_bytes, 1024, kCounted);
+  return std::clamp<std::uint64_t>(kChunkBytes / 2 / row_bytes, kMinChunk, kMaxChunk);
 }
 
 // The --count table: the compositions this run went through and those that pass.
@@ -167,29 +208,36 @@ std::string top_rows(const GridPlan& plan, const TableWriter& table,
   return out;
 }
 
-// The pipeline over the run's ranks; then the ranking's rows or the count.
-int screen(const BatchOptions& o, const GridPlan& plan, OutputFile& out) {
-  Progress progress;
-  progress.enabled = isatty(STDERR_FILENO) == 1;
-  progress.total_alloys = plan.ranks.end - plan.ranks.begin;
-  ChunkWriter writer{out, progress};
-  const TableWriter table(o.format, o.columns);
-  std::string header;
-  if (!plan.count_only) table.append_header(header);
-  if (!writer.write(header)) return writer.status;
-  const GridTables tables(plan.grid, plan.properties, plan.data.enthalpy);
-  std::vector<std::unique_ptr<GridWorker>> workers;
-  for (unsigned k = 0; k < o.jobs; ++k) workers.push_back(std::make_unique<GridWorker>(tables, plan));
-  const std::uint64_t step = chunk_compositions(plan, o.columns.size());
+// The pipeline over the run's ranks, the last worker kept for the writer's own use.
+void run_pipeline(const BatchOptions& o, const GridPlan& plan, const ChunkWork& work,
+                  ChunkWriter& writer) {
   std::uint64_t next = plan.ranks.begin;
   const auto read = [&](GridChunk& c) {
     if (next >= plan.ranks.end) return false;
-    c.ranks = {next, std::min(plan.ranks.end, next + step)};
+    const std::uint64_t size = writer.chunk_size.load(std::memory_order_relaxed);
+    c.ranks = {next, next + std::min(plan.ranks.end - next, size)};
     next = c.ranks.end;
     return true;
   };
-  run_ordered_pipeline<GridChunk>(o.jobs, 2 * o.jobs + 2, read, ChunkWork{plan, table, workers},
-                                  writer);
+  run_ordered_pipeline<GridChunk>(o.jobs, 2 * o.jobs + 2, read, work, writer);
+}
+
+// The header, the pipeline; then the ranking's rows or the count.
+int screen(const BatchOptions& o, const GridPlan& plan, OutputFile& out) {
+  const TableWriter table(o.format, o.columns);
+  const GridTables tables(plan.grid, plan.properties, plan.data.enthalpy);
+  std::vector<std::unique_ptr<GridWorker>> workers;
+  for (unsigned k = 0; k <= o.jobs; ++k) workers.push_back(std::make_unique<GridWorker>(tables, plan));
+  const ChunkWork work{plan, table, workers};
+  Progress progress;
+  progress.enabled = isatty(STDERR_FILENO) == 1;
+  progress.total_alloys = plan.ranks.end - plan.ranks.begin;
+  std::atomic<std::uint64_t> chunk_size{first_chunk_size(plan, o.columns.size())};
+  ChunkWriter writer{out, progress, work, *workers.back(), chunk_size};
+  std::string header;
+  if (!plan.count_only) table.append_header(header);
+  if (!writer.write(header)) return writer.status;
+  run_pipeline(o, plan, work, writer);
   progress.clear();
   if (writer.status != kExitOk) return writer.status;
   if (plan.top) writer.write(top_rows(plan, table, workers));

@@ -27,8 +27,7 @@ GridTables::GridTables(const Grid& grid, std::span<const ElementProperties> prop
 GridEvaluator::GridEvaluator(const GridTables& tables)
     : tables_(&tables),
       count_fraction_(tables.fractions()),
-      count_entropy_(tables.entropy_terms()),
-      fractions_(std::max<std::size_t>(tables.max_present(), 1)) {
+      count_entropy_(tables.entropy_terms()) {
   const std::size_t p = tables.max_present();
   stride_ = 4 * p + p * (p > 0 ? p - 1 : 0) / 2;
   cache_bits_ = kMaxCacheBits;
