@@ -40,24 +40,34 @@ test-sanitize: test-deps
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
 # The interactive run in a scratch folder holding the three input files; its standard input is
-# not a terminal, so the key wait ends at once.
-demo: build
+# not a terminal, so the key wait ends at once. Then the δ–ΔH map of its table, drawn by the
+# Python module (Debian's interpreter: it has matplotlib).
+PYTHON := $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
+demo:
+	tools/install-deps python
+	$(MAKE) build
 	rm -rf scratch/demo && mkdir -p scratch/demo
 	cp data/dane_metali.txt data/enthalpy_table.txt examples/lista_do_przeliczenia.txt scratch/demo/
 	cd scratch/demo && ../../$(BUILD)/hea-params </dev/null
 	@echo; echo "== scratch/demo/wyniki.txt =="
 	@if command -v column >/dev/null; then tr -d '\r' <scratch/demo/wyniki.txt | column -t -s "$$(printf '\t')"; \
 	else cat scratch/demo/wyniki.txt; fi
+	@for map in map.svg map.png; do \
+	  PYTHONPATH=$(BUILD)/python $(PYTHON) -m hea_params.plot scratch/demo/wyniki.txt -o scratch/demo/$$map || exit 1; \
+	done
+	@echo; echo "== the δ–ΔH map: scratch/demo/map.svg and scratch/demo/map.png =="
 
 clean:
 	rm -rf $(BUILD) $(CLANG) $(SANITIZE) $(FUZZ) scratch
 
 # `make bench`: the micro benchmarks, then the end-to-end run on BENCH_N generated alloys
-# (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor).
+# (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor), then the
+# Python module against the program on a million alloys (bench/python_bench.py).
 BENCH_N ?= 2000000
 bench: build
 	$(BUILD)/bench/hea_bench
 	bench/run_bench.sh $(BENCH_N) $(BUILD)
+	$(PYTHON) bench/python_bench.py 1000000 $(BUILD)
 
 # `make fuzz`: the libFuzzer targets of tests/fuzz, built with clang++ and the sanitizers in
 # their own folder, each run for FUZZ_SECONDS on a working corpus kept there and seeded from

@@ -166,28 +166,51 @@ void BM_append_tsv_row(benchmark::State& state) {
 }
 BENCHMARK(BM_append_tsv_row);
 
+// Lines with a finding each, for the cost of noting it and of its warning: a decimal comma, a
+// count of 0, a case typo, an unknown symbol with a hint, a pair without data, extra words.
+constexpr std::string_view kFaultyLines[] = {
+    "Al0,5CoCrFeNi AC FCC R1",   "Al0CoCrFeNi AC FCC R2",  "CoCrFeMnNB AC FCC R3",
+    "AlCoCrFeNl AC BCC R4",      "CoCrFeNiAc AC FCC R5",   "CoCrFeNi AC FCC Smith et al. 2019",
+};
+
 // The whole per-line work of a batch run: split the line, evaluate it, gather its warnings,
-// append its row.
-void BM_line_to_row(benchmark::State& state) {
+// append its row (with its STATUS text when range(0) is 1).
+template <std::size_t N>
+void line_to_row(benchmark::State& state, const std::string_view (&lines)[N]) {
   Evaluator evaluator(data());
-  const TableWriter writer(OutputFormat::tsv, default_columns());
+  const bool status = state.range(0) != 0;
+  std::vector<int> columns = default_columns();
+  if (status) columns.push_back(find_column("STATUS"));
+  const TableWriter writer(OutputFormat::tsv, columns);
   RecordsNoted noted;
   Notes notes;
-  std::string out;
+  std::string out, text;
   for (auto _ : state) {
     out.clear();
-    for (std::size_t i = 0; i < kLineCount; ++i) {
-      const LineFields fields = split_line(kLines[i]);
+    for (std::size_t i = 0; i < N; ++i) {
+      const LineFields fields = split_line(lines[i]);
       const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
+      add_line_notes(fields, {"bench", i + 1}, notes);
       add_alloy_notes(alloy, fields.formula, data().elements, {"bench", i + 1}, noted, notes);
-      writer.append_row(out, make_row(fields, alloy.parameters));
+      Row row = make_row(fields, alloy.parameters);
+      if (status) {
+        text.clear();
+        append_status(text, alloy.findings | line_findings(fields));
+        row.text(TextSlot::status) = text;
+      }
+      writer.append_row(out, row);
       notes.clear();
     }
     benchmark::DoNotOptimize(out.data());
   }
-  finish(state, kLineCount, out.size());
+  finish(state, N, out.size());
 }
-BENCHMARK(BM_line_to_row);
+
+void BM_line_to_row(benchmark::State& state) { line_to_row(state, kLines); }
+BENCHMARK(BM_line_to_row)->Arg(0)->Arg(1);
+
+void BM_faulty_line_to_row(benchmark::State& state) { line_to_row(state, kFaultyLines); }
+BENCHMARK(BM_faulty_line_to_row)->Arg(0)->Arg(1);
 
 // The same with further columns: what they cost per alloy on top of the default table. The
 // argument picks the columns: 0 the weighted set (DELTA_W ... GAMMA), 1 S_E and PHI, 2 every

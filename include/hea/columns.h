@@ -44,7 +44,7 @@ struct Column {
   std::string_view source;       // where the definition comes from
 };
 
-// Every column, in the order of the default table.
+// Every column: those of the default table in its order, then those given only when asked for.
 std::span<const Column> column_registry();
 
 // The registry index of the column of that name (exact, case-sensitive), -1 when there is none.
@@ -74,7 +74,8 @@ struct Row {
   double& number(NumberSlot slot) { return numbers[static_cast<std::size_t>(slot)]; }
 };
 
-// The row of a list line's words and an alloy's seven parameters (no status).
+// The row of a list line's words and an alloy's seven parameters (the status is the caller's:
+// its text must outlive the row).
 Row make_row(const LineFields& fields, const Parameters& p);
 
 }  // namespace hea

@@ -21,6 +21,11 @@ struct ElementProperties {
   double melting_point = 0.0;      // K
 };
 
+// A property of 0 means "no data" in an element file; the formulas then rest on that zero.
+inline bool lacks_data(const ElementProperties& p) {
+  return p.radius == 0.0 || p.electronegativity == 0.0 || p.melting_point == 0.0;
+}
+
 struct ElementRecord {
   std::string symbol;  // as written in the file, case kept
   ElementProperties properties;
@@ -40,6 +45,16 @@ class ElementTable {
   // The record whose symbol equals sym exactly (case-sensitive), the last of several among the
   // first kSearchedRecords; -1 when none matches. Constant time.
   int find(std::string_view sym) const;
+
+  // The record of the one known symbol close to sym, for a "did you mean" hint; -1 when none is,
+  // or when two are equally close. Close, in this order (the first rule that finds any wins):
+  //   1. the same letters in another case: 'fe' -> Fe;
+  //   2. one character swapped for one that looks like it (l, I, i, 1; O, o, 0): 'Nl' -> Ni;
+  //   3. one character of two or more changed, when only one symbol is that close: 'Xq' -> Xe.
+  // Only symbols of the same length, and only among the searched records: the hint never names
+  // what a lookup would not find, and never a symbol far from what was written. The symbol of a
+  // real element (Mn, missing from a short table) gets none: it is no typo.
+  int nearest(std::string_view sym) const;
 
  private:
   std::vector<ElementRecord> records_;

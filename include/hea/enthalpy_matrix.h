@@ -24,6 +24,7 @@ class EnthalpyMatrix {
     return values_[static_cast<std::size_t>(row * kMatrixSize + column)];
   }
   static bool in_matrix(std::int32_t z) { return z >= 0 && z < kMatrixSize; }
+  bool operator==(const EnthalpyMatrix&) const = default;
 
  private:
   std::array<double, kMatrixSize * kMatrixSize> values_{};  // all 0.0 before reading

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hea/extended_formula.h"
+#include "hea/findings.h"
 #include "hea/formula.h"
 #include "hea/parameters.h"
 #include "hea/reference_data.h"
@@ -17,9 +18,27 @@ namespace hea {
 // Distinct names in the order first met.
 struct NameList {
   std::vector<std::string_view> names;
-  void add(std::string_view name);
+  bool add(std::string_view name);  // false when the name is there already
   bool empty() const { return names.empty(); }
   void clear() { names.clear(); }
+};
+
+// What may be meant by a symbol that matches no record.
+struct SymbolHint {
+  int suggestion = -1;          // the record of a known symbol close to it (ElementTable::nearest)
+  bool only_unsearched = false;  // a record past the searched ones holds it (Np, record 93)
+};
+
+// Two capitals read as two one-letter symbols ('NB': N + B) that in lower case form a known one.
+struct CaseTypo {
+  std::string_view first, second;
+  int record;  // of the lower-case form (Nb)
+};
+
+// Two components' element records, the earlier one first.
+struct RecordPair {
+  int earlier, later;
+  bool operator==(const RecordPair&) const = default;
 };
 
 // Everything the evaluation of one formula found. The views point into the evaluator's buffers
@@ -30,13 +49,22 @@ struct AlloyEvaluation {
   Components components;           // symbols, counts, fractions; fault when malformed
   std::vector<int> records;        // per component: the element record, -1 when unknown
   std::vector<ElementProperties> properties;  // per component; zeros when unknown
+  Findings findings;               // what is doubtful about the formula (not about its line)
   NameList unknown;                // symbols that match no record
+  std::vector<SymbolHint> unknown_hints;  // one per name of unknown, in its order
   NameList repeated;               // symbols whose record occurs more than once
   RadiusSet radii = RadiusSet::bundled;  // where properties[i].radius comes from
   // The extended syntax only: what its reader found (merges, drops, the composition read), and
   // why it refused a formula (with fault extended_syntax).
   const ExtendedFormula* extended = nullptr;
   std::optional<ExtendedFormulaError> syntax_error;
+  std::vector<CaseTypo> case_typos;
+  NameList count_texts;            // count words that are not wholly a number ('0,5')
+  NameList zero_counts;            // symbols with a count of 0
+  NameList negative_counts;        // symbols with a count below 0
+  // Pairs of distinct elements without a tabulated enthalpy (ReferenceData::coverage), in the
+  // order first met; empty when the coverage of the matrix is not known.
+  std::vector<RecordPair> missing_pairs;
 
   bool malformed() const { return components.fault != FormulaFault::none; }
 };
@@ -71,6 +99,12 @@ class Evaluator {
   void look_up_components();
   bool read_extended(std::string_view formula);
   void compute();
+  void clear_findings();
+  void look_up_components(std::string_view formula);
+  void note_unknown(std::string_view symbol);
+  void note_counts();
+  void find_case_typos(std::string_view formula);
+  void find_missing_pairs();
 
   const ReferenceData& data_;
   EvaluatorOptions options_;
@@ -80,6 +114,8 @@ class Evaluator {
   AlloyEvaluation result_;
   std::vector<std::uint64_t> seen_in_alloy_;  // per record: the alloy that last used it
   std::uint64_t alloy_count_ = 0;
+  std::vector<std::uint8_t> record_flags_;    // per record: what makes its alloys doubtful
+  std::vector<int> distinct_;                 // scratch: an alloy's records, each once
 };
 
 }  // namespace hea

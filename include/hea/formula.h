@@ -23,6 +23,15 @@ enum class FormulaFault {
   extended_syntax,      // the extended reader refused it (its error says where and why)
 };
 
+// What a malformed formula most likely means, so that its message can say what to write instead.
+enum class FormulaCause {
+  none,
+  brackets,               // '(FeNi)2Al': brackets are not part of the notation
+  fraction_without_zero,  // 'V.5Ni': a one-letter symbol, then a fraction without its leading 0
+  count_runs_on,          // 'Fe5.Ni': after '5.' the count word goes on into the next symbol
+  count_first,            // '2Fe': the formula starts with a count, not a symbol
+};
+
 // The mixing enthalpy sums over all pairs in a fixed order, so its cost grows with the square of
 // the component count: a line of millions of symbols would take days. No real alloy comes near
 // this many components (there are 92 elements).
@@ -39,6 +48,11 @@ struct Components {
   std::vector<double> fractions;  // count / sum of counts, one per count
   FormulaFault fault = FormulaFault::none;
   std::string_view bad_word;  // the word at fault, if any
+  FormulaCause cause = FormulaCause::none;  // of a fault: the likely reason
+  std::string_view cause_word;              // the word that shows it
+  // Some count is 0 or below, or its word holds more than its number ('0,5'): rare, so only
+  // noted here, and looked into after the split.
+  bool odd_counts = false;
 
   void clear();
 };
@@ -47,5 +61,11 @@ struct Components {
 // sum (the sum taken in formula order). Returns false, with fault and bad_word set, when the
 // formula is malformed.
 bool split_components(std::string_view normalised, Components& c);
+
+// Whether the count of component i was written in the formula, rather than put in by the rewrite
+// for a symbol without one. Both give the same normalised words ('N1B' and 'NB' are both
+// 'N 1 B'), so this walks the formula; meant for a formula without white space, as list words
+// are (for any other it answers true).
+bool count_written(std::string_view formula, const Components& c, std::size_t i);
 
 }  // namespace hea

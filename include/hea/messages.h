@@ -1,6 +1,7 @@
 // The texts the user reads about doubtful input: data file issues, malformed formulas, unknown
-// and repeated symbols, elements without data. English, in the user's language where the
-// program's catalogue has a translation (hea/translation.h).
+// and repeated symbols, odd counts, case typos, missing pairs, elements without data, odd lines.
+// English, in the user's language where the program's catalogue has a translation
+// (hea/translation.h).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hea/alloy_line.h"
 #include "hea/evaluator.h"
 #include "hea/reference_data.h"
 #include "hea/warnings.h"
@@ -34,6 +36,10 @@ struct LinePlace {
   std::size_t line;
 };
 
+// The warning about a list line longer than kMaxLineBytes (hea/alloy_line.h): its row is nan,
+// its words as far as the limit kept.
+void add_cut_line_note(std::string_view formula, const LinePlace& place, Notes& notes);
+
 // An element's properties with one of 0 ("no data"), or an atomic number with no row in the
 // enthalpy matrix: worth a warning the first time it takes part in a run.
 bool is_doubtful(const ElementProperties& properties);
@@ -44,10 +50,14 @@ struct RecordsNoted {
 };
 
 // Adds the warnings about one evaluated formula to notes, in the order the user reads them: each
-// doubtful record (once-per-run notes), then unknown symbols, then repeated ones; or the fault of
-// a malformed formula.
+// doubtful record (once-per-run notes), unknown symbols, case typos, repeated symbols, odd counts
+// (count text, zero, negative), missing pairs; or the fault of a malformed formula. Each names
+// the line, the formula and the fault, and says what to write instead where that is known.
 void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
                      const ElementTable& elements, const LinePlace& place, RecordsNoted& noted,
                      Notes& notes);
+
+// Adds the warnings about the line itself: words after the fourth, carriage returns inside.
+void add_line_notes(const LineFields& fields, const LinePlace& place, Notes& notes);
 
 }  // namespace hea

@@ -30,6 +30,7 @@ struct CountParse {
   };
   double value = 0.0;  // 0 unless status is ok
   Status status = Status::not_a_number;
+  bool whole = false;  // the number is the whole word: nothing after it is left unread
 };
 
 // Converts the longest leading decimal number of word as strtod does, to the same bits:
@@ -38,5 +39,9 @@ struct CountParse {
 // Unlike strtod it takes no white space, hexadecimal, infinity or NaN, and does not depend on the
 // locale. Never reads past the view; linear in its length.
 CountParse parse_count(std::string_view word);
+
+// The length of the longest leading decimal number of word, as parse_count takes it: where the
+// part that is not read starts ("0,5": 1). 0 when the word does not start with a number.
+std::size_t leading_number_length(std::string_view word);
 
 }  // namespace hea

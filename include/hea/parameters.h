@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "hea/element_table.h"
 #include "hea/enthalpy_matrix.h"
@@ -23,6 +24,13 @@ struct Parameters {
   double enthalpy;       // mixing enthalpy, kJ/mol
   double omega;          // Omega, dimensionless
 };
+
+// The row of an alloy that cannot be computed: seven not-a-number.
+inline constexpr Parameters kNanParameters = {
+    std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN()};
 
 // Σ c_i x_i.
 inline double weighted_sum(std::uint32_t n, const double* c, const ElementProperties* e,

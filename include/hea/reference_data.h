@@ -2,7 +2,9 @@
 // or taken from the copies bundled into the library.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <limits>
 #include <span>
@@ -24,25 +26,69 @@ struct DataIssue {
     ends_early,    // the file ends before all values are read
     not_a_number,  // a word that does not start a number where a number belongs
     out_of_range,  // a number beyond the range of its type
+    too_large,     // the values go on past the file size limit
+    word_too_long, // a word longer than the word limit
+    unread_records,  // the element file goes on after its last record: the rest is not read
   };
   File file;
   Code code;
   std::size_t entry;  // 1-based: the record (element file) or the number (enthalpy file)
-  std::string word;   // the word at fault, as read ("" at the end of the file)
+  std::string word;   // the word at fault, as read ("" at the end of the file); of a word too
+                      // long, its first limit + 1 bytes; the first word not read for
+                      // unread_records
+  std::size_t limit = 0;  // the limit passed (too_large, word_too_long), in bytes
 
   int row() const { return static_cast<int>((entry - 1) / kMatrixSize); }     // enthalpy file
   int column() const { return static_cast<int>((entry - 1) % kMatrixSize); }  // enthalpy file
 };
 
+// Limits of a data file, far above any real table (the bundled element file is about 2 KB, the
+// matrix about 24 KB), so that a wrong file (/dev/zero, a huge log) costs bounded memory and
+// time. The reading stops before the first word that is longer than word_bytes or that reaches
+// past file_bytes: the reading rules go on as at the end of the file, and a DataIssue of code
+// too_large or word_too_long says where, when the values read needed more. What lies within the
+// limits reads exactly as without them.
+struct DataFileLimits {
+  std::size_t file_bytes;
+  std::size_t word_bytes;
+};
+inline constexpr std::size_t kMaxDataWordBytes = 4096;
+inline constexpr DataFileLimits kElementFileLimits = {std::size_t{4} << 20, kMaxDataWordBytes};
+inline constexpr DataFileLimits kEnthalpyFileLimits = {std::size_t{16} << 20, kMaxDataWordBytes};
+
 // Reads exactly kElementRecords records of six words (symbol, Z, radius, electronegativity, VEC,
 // Tm) with classic-locale stream extraction. Line breaks carry no meaning. Once a read fails the
-// remaining records repeat the last values held; a UTF-8 byte-order mark is skipped.
-ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues);
+// remaining records repeat the last values held; a UTF-8 byte-order mark is skipped. Words after
+// the last record are not read, and their presence is reported (unread_records).
+ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues,
+                                const DataFileLimits& limits = kElementFileLimits);
 
 // Reads kMatrixSize x kMatrixSize numbers, row by row, with classic-locale stream extraction.
 // After a word that is not a number (stored as 0) or the end of the file the remaining entries
 // stay 0.
-EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& issues);
+EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& issues,
+                                    const DataFileLimits& limits = kEnthalpyFileLimits);
+
+// Which atomic numbers have tabulated pair enthalpies in a matrix, where that is known: for the
+// bundled matrix (data/enthalpy_coverage.tsv). There a pair of two different covered elements has
+// its value, and every pair with an element not covered has none: its 0 means "no value", not
+// 0 kJ/mol. Of any other matrix (the user's own) nothing is known, and nothing is said.
+struct EnthalpyCoverage {
+  bool known = false;
+  std::array<bool, kMatrixSize> covered{};  // by atomic number; row 0 (unknown symbols) never
+
+  // Whether the pairs of an element with this atomic number stand for missing values.
+  bool lacks_pairs(std::int32_t z) const {
+    return known && EnthalpyMatrix::in_matrix(z) && !covered[static_cast<std::size_t>(z)];
+  }
+};
+
+// The coverage of the bundled matrix.
+EnthalpyCoverage bundled_enthalpy_coverage();
+
+// What is known of a matrix's coverage: that of the bundled matrix when it is that matrix, entry
+// for entry (a copy of the bundled file has the same gaps), and nothing otherwise.
+EnthalpyCoverage enthalpy_coverage(const EnthalpyMatrix& matrix);
 
 // The radii a run uses for every radius-based column: the element table's own (CN12 metallic
 // radii in the bundled table, in Å), or one of the two published sets the literature's values are
@@ -77,6 +123,7 @@ struct ReferenceData {
   ElementTable elements;
   EnthalpyMatrix enthalpy;
   std::vector<ElementExtra> extras;  // one per element record, by its symbol
+  EnthalpyCoverage coverage;         // of the matrix, where known
 
   // The radius of record k in the chosen set: the record's own for the bundled set, else the
   // set's value in pm, NaN where the set has none.
@@ -85,7 +132,8 @@ struct ReferenceData {
   // The element table and matrix bundled into the library (data/ of the source tree: CN12
   // metallic radii, Pauling electronegativities, Takeuchi-Inoue pair enthalpies).
   static ReferenceData bundled();
-  // The two tables read from streams; issues gathers what went wrong, in reading order.
+  // The two tables read from streams (the coverage as enthalpy_coverage() says); issues
+  // gathers what went wrong, in reading order.
   static ReferenceData read(std::istream& elements, std::istream& enthalpy,
                             std::vector<DataIssue>& issues);
   // The tables given, with the bundled further data of their records.

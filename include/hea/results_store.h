@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hea/alloy_line.h"
+#include "hea/output_file.h"
 #include "hea/output_format.h"
 #include "hea/parameters.h"
 
@@ -36,7 +37,8 @@ class ResultsStore {
 // (errno says which).
 bool write_all(int fd, std::string_view bytes);
 
-// Writes the header and every stored row to fd, in one pass; false on an error (errno says which).
-bool write_store(int fd, const ResultsStore& store);
+// Writes the header and every stored row to the output, in one pass; false on an error (the
+// output says which).
+bool write_store(OutputFile& out, const ResultsStore& store);
 
 }  // namespace hea

@@ -83,12 +83,14 @@ struct Worker {
   RecordsNoted noted;
   Notes notes;
   LiteratureWork literature;
+  std::string status;  // the STATUS text of the row being written
 };
 
 struct ChunkWork {
   const BatchOptions& options;
   const TableWriter& writer;
   const LiteratureNeeds needs;
+  const bool shows_status;  // the table has the STATUS column
   std::string_view list_name;
   std::vector<std::unique_ptr<Worker>>& workers;
 
@@ -97,8 +99,46 @@ struct ChunkWork {
     return options.reading.radii == RadiusSet::bundled ? 100.0 : 1.0;
   }
 
-  static bool breaks_strict_rule(const AlloyEvaluation& alloy) {
-    return alloy.malformed() || !alloy.unknown.empty();
+  // The values of a line's row: the seven numbers (nan for a line cut at the length limit), the
+  // further columns shown, the status. Its texts point into the line and into the worker.
+  Row row_of(Worker& w, const LineFields& fields, const AlloyEvaluation& alloy, bool cut,
+             const Findings& found) const {
+    Row row = make_row(fields, cut ? kNanParameters : alloy.parameters);
+    if (!cut)
+      fill_literature_columns(needs, alloy, w.evaluator.data(), radius_unit_pm(), w.literature,
+                              row);
+    if (shows_status) {
+      w.status.clear();
+      append_status(w.status, found);
+      row.text(TextSlot::status) = w.status;
+    }
+    return row;
+  }
+
+  // One list line to its row, its warnings and, under --strict, the end of the run. A line cut
+  // at the length limit is malformed.
+  void line(Chunk& c, Worker& w, std::string_view line, std::size_t number, bool cut) const {
+    const LineFields fields = split_line(line);
+    const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
+    Findings found = alloy.findings | line_findings(fields);
+    if (cut) found.add(Finding::malformed);
+    const LinePlace place{list_name, number};
+    if (cut) {  // the rest of the line is not read at all: only this is said of it
+      add_cut_line_note(fields.formula, place, w.notes);
+    } else {
+      add_line_notes(fields, place, w.notes);
+      add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted,
+                      w.notes);
+    }
+    if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
+    if (options.strict && found.any_of(kStrictFindings)) {
+      w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
+      c.strict_failure = true;
+    } else {
+      writer.append_row(c.output, row_of(w, fields, alloy, cut, found));
+      ++c.rows;
+    }
+    c.log.add(w.notes);
   }
 
   void operator()(Chunk& c, unsigned worker_index) const {
@@ -107,24 +147,8 @@ struct ChunkWork {
     c.log.clear();
     c.rows = 0;
     c.strict_failure = false;
-    for_each_line(c.list, [&](std::string_view line, std::size_t number) {
-      if (c.strict_failure) return;
-      const LineFields fields = split_line(line);
-      const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
-      const LinePlace place{list_name, number};
-      add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted, w.notes);
-      if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
-      if (options.strict && breaks_strict_rule(alloy)) {
-        w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
-        c.strict_failure = true;
-      } else {
-        Row row = make_row(fields, alloy.parameters);
-        fill_literature_columns(needs, alloy, w.evaluator.data(), radius_unit_pm(), w.literature,
-                                row);
-        writer.append_row(c.output, row);
-        ++c.rows;
-      }
-      c.log.add(w.notes);
+    for_each_line(c.list, [&](std::string_view text, std::size_t number, bool cut) {
+      if (!c.strict_failure) line(c, w, text, number, cut);
     });
   }
 };
@@ -155,7 +179,7 @@ struct ChunkWriter {
   }
 
   bool write(std::string_view bytes) {
-    if (write_output(out, bytes)) return true;
+    if (write_results(out, bytes)) return true;
     status = kExitFailure;
     return false;
   }
@@ -175,11 +199,12 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   const std::string list_name = o.list == "-" ? tr("(standard input)") : o.list;
   ListReader reader{list.fd, chunk_bytes(o.jobs)};
   Progress progress;
-  progress.enabled = !o.echo && isatty(STDERR_FILENO) == 1;
+  progress.enabled = !o.echo && isatty(STDERR_FILENO) == 1 && !out.to_terminal();
   progress.total_bytes = list_size(list.fd);
   OnceFilter once;
   ChunkWriter writer{out, progress, once};
-  const TableWriter table(o.format, o.columns);
+  const std::vector<int> columns = shown_columns(o);
+  const TableWriter table(o.format, columns);
   std::string header;
   table.append_header(header);
   if (!writer.write(header)) return writer.status;
@@ -192,7 +217,10 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
     return more;
   };
   run_ordered_pipeline<Chunk>(o.jobs, 2 * o.jobs + 2, read,
-                              ChunkWork{o, table, literature_needs(o.columns), list_name, workers},
+                              ChunkWork{o, table, literature_needs(columns),
+                                        std::find(columns.begin(), columns.end(),
+                                                  find_column("STATUS")) != columns.end(),
+                                        list_name, workers},
                               writer);
   progress.clear();
   if (writer.status == kExitOk && reader.error != 0) {
@@ -212,8 +240,9 @@ int run_batch(const BatchOptions& o) {
   if (!data) return status;
   ListFile list{open_list(o.list)};
   if (list.fd < 0) return kExitFailure;
-  return write_results(o.output,
-                       [&](OutputFile& out) { return stream_list(o, *data, list, out); });
+  return with_results_file(o.output, {o.list, o.elements, o.enthalpy}, [&](OutputFile& out) {
+    return stream_list(o, *data, list, out);
+  });
 }
 
 }  // namespace hea

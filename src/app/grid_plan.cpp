@@ -2,6 +2,7 @@
 // the conditions compiled, the ranking and the shard read; every wrong use told in one line.
 #include "grid_plan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -9,7 +10,6 @@
 #include "exit_status.h"
 #include "hea/evaluator.h"
 #include "hea/messages.h"
-#include "hea/symbol_suggestion.h"
 #include "hea/translation.h"
 #include "reference_files.h"
 
@@ -90,12 +90,12 @@ bool refuse(const GridError& e, std::size_t listed, int& status) {
   return refuse(argument_of(e) + ": " + grid_fault(e, listed), status);
 }
 
-// ", did you mean 'Fe'?" for a symbol the table does not know; empty when nothing is close.
+// " (did you mean Fe?)" for a symbol the table does not know, with the list path's rule
+// (ElementTable::nearest); empty when no one symbol is close.
 std::string suggestion(const ElementTable& table, std::string_view symbol) {
-  std::string names;
-  for (std::string_view name : close_symbols(table, symbol))
-    names += (names.empty() ? "" : ", ") + quoted(name);
-  return names.empty() ? names : fill(tr("; did you mean {1}?"), {names});
+  const int k = table.nearest(symbol);
+  if (k < 0) return {};
+  return fill(tr(" (did you mean {1}?)"), {printable(table[k].symbol, kShownText)});
 }
 
 }  // namespace
@@ -279,7 +279,11 @@ std::optional<GridPlan> plan_grid(const BatchOptions& o, int& status) {
     return std::nullopt;
   plan.count_only = g.count;
   plan.scan_needs = literature_needs(names.columns);
-  plan.shown_needs = literature_needs(o.columns);
+  plan.columns = shown_columns(o);
+  plan.shown_needs = literature_needs(plan.columns);
+  plan.shows_status = std::find(plan.columns.begin(), plan.columns.end(),
+                                find_column("STATUS")) != plan.columns.end();
+  plan.reading.radii = o.reading.radii;
   plan.radius_unit_pm = o.reading.radii == RadiusSet::bundled ? 100.0 : 1.0;
   warn_rounded_bounds(g, plan.spec);
   if (!make_grid(plan, status)) return std::nullopt;

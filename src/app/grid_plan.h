@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hea/composition_grid.h"
+#include "hea/evaluator.h"
 #include "hea/filter.h"
 #include "hea/literature_columns.h"
 #include "hea/reference_data.h"
@@ -34,7 +35,10 @@ struct GridPlan {
   std::optional<TopRule> top;
   bool count_only = false;
   LiteratureNeeds scan_needs;   // further columns every composition needs: conditions, ranking
+  std::vector<int> columns;     // of the table, registry indexes in order
   LiteratureNeeds shown_needs;  // further columns the rows shown need
+  bool shows_status = false;    // the table has the STATUS column
+  EvaluatorOptions reading;     // the list path's reading of the printed formulas (their STATUS)
   double radius_unit_pm = 100;  // the radii's unit in pm: Å for the bundled table's, pm for sets
 
   std::string_view symbol(std::size_t i) const { return spec.elements[i].symbol; }

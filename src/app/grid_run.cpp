@@ -14,6 +14,7 @@
 #include "exit_status.h"
 #include "grid_plan.h"
 #include "hea/evaluator.h"
+#include "hea/findings.h"
 #include "hea/grid_evaluation.h"
 #include "hea/output_format.h"
 #include "hea/pipeline.h"
@@ -44,8 +45,12 @@ struct GridChunk {
 // the row are written for every composition.
 struct alignas(64) GridWorker {
   GridWorker(const GridTables& tables, const GridPlan& plan)
-      : evaluator(tables), top(plan.top ? plan.top->k : 1, plan.top && plan.top->ascending) {}
+      : evaluator(tables),
+        list_path(plan.data, plan.reading),
+        top(plan.top ? plan.top->k : 1, plan.top && plan.top->ascending) {}
   GridEvaluator evaluator;
+  Evaluator list_path;  // the printed formula read back, for its STATUS only
+  std::string status;
   Parameters parameters{};  // of the composition evaluated last
   Row row;
   std::string formula;
@@ -82,13 +87,20 @@ void evaluate(const GridPlan& plan, GridWorker& w, const CompositionView& v,
 }
 
 // The evaluated composition's row as the list path writes the row of its formula: the formula,
-// the numbers, the shown further columns, and empty list words.
+// the numbers, the shown further columns, and empty list words. What is doubtful about a row
+// depends on its elements alone (no data, missing pairs): its STATUS is the list path's for the
+// printed formula, read back only for the rows written.
 void append_row(const GridPlan& plan, const TableWriter& table, GridWorker& w,
                 const CompositionView& v, std::string& out) {
   if (plan.shown_needs.any()) fill_further(plan, w, v, plan.shown_needs);
   w.formula.clear();
   append_formula(plan.grid, v, w.formula);
   w.row.text(TextSlot::formula) = w.formula;
+  if (plan.shows_status) {
+    w.status.clear();
+    append_status(w.status, w.list_path.evaluate(w.formula).findings);
+    w.row.text(TextSlot::status) = w.status;
+  }
   table.append_row(out, w.row);
 }
 
@@ -162,7 +174,7 @@ struct ChunkWriter {
   }
 
   bool write(std::string_view bytes) {
-    if (bytes.empty() || write_output(out, bytes)) return true;
+    if (bytes.empty() || write_results(out, bytes)) return true;
     status = kExitFailure;
     return false;
   }
@@ -224,15 +236,15 @@ void run_pipeline(const BatchOptions& o, const GridPlan& plan, const ChunkWork& 
 
 // The header, the pipeline; then the ranking's rows or the count.
 int screen(const BatchOptions& o, const GridPlan& plan, OutputFile& out) {
-  const TableWriter table(o.format, o.columns);
+  const TableWriter table(o.format, plan.columns);
   const GridTables tables(plan.grid, plan.properties, plan.data.enthalpy);
   std::vector<std::unique_ptr<GridWorker>> workers;
   for (unsigned k = 0; k <= o.jobs; ++k) workers.push_back(std::make_unique<GridWorker>(tables, plan));
   const ChunkWork work{plan, table, workers};
   Progress progress;
-  progress.enabled = isatty(STDERR_FILENO) == 1;
+  progress.enabled = isatty(STDERR_FILENO) == 1 && !out.to_terminal();
   progress.total_alloys = plan.ranks.end - plan.ranks.begin;
-  std::atomic<std::uint64_t> chunk_size{first_chunk_size(plan, o.columns.size())};
+  std::atomic<std::uint64_t> chunk_size{first_chunk_size(plan, plan.columns.size())};
   ChunkWriter writer{out, progress, work, *workers.back(), chunk_size};
   std::string header;
   if (!plan.count_only) table.append_header(header);
@@ -252,10 +264,10 @@ int run_grid(const BatchOptions& o) {
   int status = kExitOk;
   const std::optional<GridPlan> plan = plan_grid(o, status);
   if (!plan) return status;
-  return write_results(o.output, [&](OutputFile& out) {
+  return with_results_file(o.output, {"", o.elements, o.enthalpy}, [&](OutputFile& out) {
     if (plan->evaluates()) return screen(o, *plan, out);
     const std::uint64_t size = plan->ranks.end - plan->ranks.begin;
-    return write_output(out, count_table(o.format, size, size)) ? kExitOk : kExitFailure;
+    return write_results(out, count_table(o.format, size, size)) ? kExitOk : kExitFailure;
   });
 }
 

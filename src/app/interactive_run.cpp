@@ -1,22 +1,26 @@
 // The interactive run: load, pass over the list, prompt, key, results file.
 #include "interactive_run.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "diagnostics.h"
 #include "exit_status.h"
+#include "hea/alloy_line.h"
 #include "hea/byte_order_mark.h"
 #include "hea/evaluator.h"
 #include "hea/input_file.h"
 #include "hea/messages.h"
+#include "hea/parameters.h"
 #include "hea/translation.h"
+#include "results_output.h"
 #include "signals.h"
 #include "transcript.h"
 
@@ -52,10 +56,31 @@ EnthalpyMatrix load_enthalpy_matrix() {
   return matrix;
 }
 
-// A line read from a stream opened as text on the system the lists come from: a carriage
-// return just before the line feed belongs to the line end.
-void drop_line_end_cr(std::string& line, bool ended_by_line_feed) {
-  if (ended_by_line_feed && !line.empty() && line.back() == '\r') line.pop_back();
+// One line of the list as the pass takes it.
+struct ListLine {
+  std::string_view text;
+  bool cut = false;  // longer than kMaxLineBytes: text is its start
+};
+
+// Reads the next line as std::getline does, with room for kMaxLineBytes bytes only: the rest of
+// a longer line is read past and dropped, so that no line is ever held whole. A carriage return
+// just before the line feed belongs to the line end, as on the system the lists come from. False
+// on a read error.
+bool read_list_line(std::istream& list, std::string& room, ListLine& line) {
+  room.resize(kMaxLineBytes + 1);  // and the terminating NUL that getline writes
+  list.getline(room.data(), static_cast<std::streamsize>(room.size()));
+  std::size_t kept = static_cast<std::size_t>(list.gcount());
+  line.cut = list.fail() && !list.eof() && kept == kMaxLineBytes;
+  if (line.cut) {
+    list.clear();
+    list.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  } else if (!list.eof()) {
+    --kept;  // the line feed, counted but not stored
+  }
+  if (list.bad() || (list.fail() && !list.eof())) return false;
+  line.text = std::string_view(room.data(), kept);
+  if (!line.cut && !list.eof() && line.text.ends_with('\r')) line.text.remove_suffix(1);
+  return true;
 }
 
 struct ListPass {
@@ -67,46 +92,63 @@ struct ListPass {
   std::string transcript;
   Notes notes;
 
-  void process_line(std::string_view line, const LinePlace& place) {
-    const LineFields fields = split_line(line);
+  void process_line(const ListLine& line, const LinePlace& place) {
+    const LineFields fields = split_line(line.text);
     const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
-    add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
+    if (line.cut) {  // the rest of the line is not read at all: only this is said of it
+      add_cut_line_note(fields.formula, place, notes);
+    } else {
+      add_line_notes(fields, place, notes);
+      add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
+    }
     transcript.clear();
-    append_transcript(transcript, line, fields, alloy.normalised);
+    append_transcript(transcript, line.text, fields, alloy.normalised);
     echo.write(transcript);
-    store.append(fields, alloy.parameters);
+    store.append(fields, line.cut ? kNanParameters : alloy.parameters);
     print_notes(notes, once);
   }
 };
 
-void run_list_pass(const ReferenceData& data, Echo& echo, ResultsStore& store, OnceFilter& once) {
-  std::ifstream list;
-  if (!open_input(list, kListFile)) {
-    print_warning(
-        describe(kListFile, 0, tr("cannot open the alloy list; the results will have no rows")));
-    return;
-  }
-  process_alloy_list(list, kListFile, data, echo, store, once);
+// Standard input a list could come from (a pipe, a file), but the interactive run reads its
+// list from the folder: "echo FeNi | hea-params" starts it.
+bool list_could_be_on_standard_input() {
+  struct stat info {};
+  return fstat(STDIN_FILENO, &info) == 0 &&
+         (S_ISFIFO(info.st_mode) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
-// Writes the header and every stored row to kResultsFile, replacing it. On failure (the file
-// cannot be created or fully written) a message on stderr, and false.
+// Reads the list into the store. False when it cannot be opened while an earlier results file is
+// there: a missing list never replaces results with an empty table.
+bool run_list_pass(const ReferenceData& data, Echo& echo, ResultsStore& store, OnceFilter& once) {
+  std::ifstream list;
+  if (open_input(list, kListFile)) {
+    process_alloy_list(list, kListFile, data, echo, store, once);
+    return true;
+  }
+  struct stat info {};
+  const bool earlier = ::stat(kResultsFile, &info) == 0;
+  print_warning(describe(
+      kListFile, 0,
+      earlier ? fill(tr("cannot open the alloy list; the earlier {1} stays as it was"),
+                     {kResultsFile})
+              : std::string(tr("cannot open the alloy list; the results will have no rows"))));
+  if (list_could_be_on_standard_input())
+    print_warning(tr("to read the alloy list from standard input, run 'hea-params -'"));
+  return !earlier;
+}
+
+// Writes the header and every stored row to kResultsFile, replacing it only once complete. On
+// failure (the file cannot be created or fully written, or it is one of the inputs) a message on
+// stderr, and false; an earlier file stays as it was.
 bool write_results_file(const ResultsStore& store) {
   ignore_file_size_signal();
-  const EndSignalsHeld held;
-  const int fd = ::open(kResultsFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    print_warning(describe(kResultsFile, 0, fill(tr("cannot create the results file: {1}"),
-                                                 {std::strerror(errno)})));
-    return false;
-  }
-  const bool written = write_store(fd, store);
-  const int write_error = errno;
-  const bool closed = ::close(fd) == 0;
-  if (written && closed) return true;
-  print_warning(describe(kResultsFile, 0,
-                         fill(tr("cannot write the whole results file: {1}"),
-                              {std::strerror(written ? errno : write_error)})));
+  OutputFile out;
+  if (!open_results(out, kResultsFile, {kListFile, kElementFile, kEnthalpyFile})) return false;
+  const EndSignalsHeld held;  // a signal meanwhile takes effect once the file is complete
+  const char* failure = tr("cannot write the whole results file: {1}");
+  if (write_store(out, store)) return finish_results(out, failure);
+  print_warning(describe(out.target(), 0, fill(failure, {std::strerror(out.error_number())})));
+  abandon_results(out);
   return false;
 }
 
@@ -116,15 +158,14 @@ void process_alloy_list(std::istream& list, std::string_view file_name, const Re
                         Echo& echo, ResultsStore& store, OnceFilter& once) {
   skip_byte_order_mark(list);
   ListPass pass{Evaluator(data), echo, store, once, {}, {}, {}};
-  std::string line;
+  std::string room;
+  ListLine line;
   for (std::size_t line_number = 1; !list.eof(); ++line_number) {
-    std::getline(list, line);
-    if (list.bad() || (list.fail() && !list.eof())) {
+    if (!read_list_line(list, room, line)) {
       print_warning(
           describe(file_name, line_number, tr("read error; the rest of the list is skipped")));
       break;
     }
-    drop_line_end_cr(line, !list.eof());
     pass.process_line(line, {file_name, line_number});
   }
 }
@@ -135,10 +176,10 @@ int run_interactive() {
   OnceFilter once;
   const ReferenceData data = ReferenceData::from(load_element_table(), load_enthalpy_matrix());
   ResultsStore results;
-  run_list_pass(data, echo, results, once);
+  const bool list_read = run_list_pass(data, echo, results, once);
   echo.write(kKeyPrompt);
   std::cout.flush();
-  if (wait_for_key() == KeyWait::console_closed) return kExitFailure;
+  if (wait_for_key() == KeyWait::console_closed || !list_read) return kExitFailure;
   return write_results_file(results) ? kExitOk : kExitFailure;
 }
 

@@ -2,9 +2,12 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
+#include <sched.h>
 
+#include <cerrno>
 #include <charconv>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "exit_status.h"
@@ -21,8 +24,7 @@ std::string version_line() { return "hea-params " + std::string(kVersion); }
 // The columns of the results table, from the column registry: name, unit, help text.
 std::string columns_help() {
   std::string text = "\n\n" + std::string(tr("Columns of the results:")) + "\n";
-  for (int k : default_columns()) {
-    const Column& c = column_registry()[static_cast<std::size_t>(k)];
+  for (const Column& c : column_registry()) {
     std::string name = "  " + std::string(c.name);
     name.resize(std::max<std::size_t>(name.size() + 1, 26), ' ');
     text += name + tr(std::string(c.description).c_str());
@@ -136,6 +138,9 @@ void add_output_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
                  tr("the radii of every radius-based column: the element table's (bundled), or "
                     "a published set"))
       ->type_name(radius_set_names())->group(group);
+  app.add_flag("--status", o.status,
+               tr("a STATUS column at the end: ok, or what is doubtful about the row"))
+      ->group(group);
 }
 
 // The options of the batch mode alone: the list and how it is read.
@@ -158,8 +163,8 @@ void add_list_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
   app.add_flag("--echo", o.echo, tr("the interactive run's console transcript, on stderr"))
       ->group(group);
   app.add_flag("--strict", o.strict,
-               tr("an unknown symbol, a malformed formula or a damaged data file is an error "
-                  "(exit status 2)"))
+               tr("a warning about a row or a data file is an error (exit status 2), but for an "
+                  "element without data"))
       ->group(group);
 }
 
@@ -244,6 +249,27 @@ std::string column_list_text() {
   return text;
 }
 
+unsigned usable_cpus() {
+  // A set as large as the kernel's, which may count far more CPUs than the machine has: the call
+  // fails with EINVAL while the set is too small.
+  for (int cpus = 1024; cpus <= (1 << 20); cpus *= 2) {
+    const std::unique_ptr<cpu_set_t, void (*)(cpu_set_t*)> set(CPU_ALLOC(cpus),
+                                                               [](cpu_set_t* s) { CPU_FREE(s); });
+    if (!set) break;
+    const std::size_t size = CPU_ALLOC_SIZE(cpus);
+    if (sched_getaffinity(0, size, set.get()) == 0)
+      return static_cast<unsigned>(CPU_COUNT_S(size, set.get()));
+    if (errno != EINVAL) break;
+  }
+  return std::thread::hardware_concurrency();
+}
+
+std::vector<int> shown_columns(const BatchOptions& o) {
+  std::vector<int> columns = o.columns;
+  if (o.status) columns.push_back(find_column("STATUS"));
+  return columns;
+}
+
 unsigned default_jobs(unsigned cores) {
   cores = std::max(1u, cores);
   return cores <= 2 ? cores : cores - 1;
@@ -311,7 +337,7 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
     return std::nullopt;
   }
   if (command->parsed()) o.grid = std::move(grid);
-  if (o.jobs == 0) o.jobs = default_jobs(std::thread::hardware_concurrency());
+  if (o.jobs == 0) o.jobs = default_jobs(usable_cpus());
   return o;
 }
 

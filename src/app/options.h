@@ -26,7 +26,8 @@ struct BatchOptions {
   EvaluatorOptions reading;  // the formula syntax, the group reading and basis, the radius set
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
   bool echo = false;         // the interactive console transcript on stderr
-  bool strict = false;       // unknown symbols, malformed formulas, damaged data: an error
+  bool strict = false;       // a doubtful row (kStrictFindings) or data file: an error
+  bool status = false;       // the STATUS column at the end of the table
   std::optional<GridOptions> grid;  // the grid subcommand: a composition grid instead of a list
 };
 
@@ -35,9 +36,16 @@ struct BatchOptions {
 // one-line message and a hint on stderr).
 std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status);
 
+// The columns of the results table: --columns, and STATUS at the end with --status.
+std::vector<int> shown_columns(const BatchOptions& o);
+
 // Every column of the registry, one a line: name, unit, definition, help text and source,
 // separated by tabs, after a header line (what --list-columns prints).
 std::string column_list_text();
+
+// The CPUs this process may run on: its affinity mask, as taskset or a container's cpuset leave
+// it; the machine's count when the mask cannot be read.
+unsigned usable_cpus();
 
 // Worker threads when -j is not given, for a machine of that many usable cores: all but one,
 // which the reader and writer threads (mostly waiting on I/O) share; every core up to two.

@@ -7,6 +7,7 @@
 
 #include "diagnostics.h"
 #include "exit_status.h"
+#include "folder_files.h"
 #include "hea/input_file.h"
 #include "hea/messages.h"
 #include "hea/translation.h"
@@ -48,6 +49,13 @@ std::optional<ReferenceData> load_reference_data(const BatchOptions& o, int& sta
   }
   if (!issues.empty() && o.strict) {
     print_warning(tr("damaged data file (--strict): no results"));
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  const std::vector<std::string> unread = unread_folder_files(o);
+  for (const std::string& note : unread) print_warning(note);
+  if (!unread.empty() && o.strict) {
+    print_warning(tr("a data file of the working folder is not read (--strict): no results"));
     status = kExitUsage;
     return std::nullopt;
   }

@@ -9,8 +9,9 @@
 
 namespace hea {
 
-// The data of the run with its warnings printed; nothing, and the exit status set, when the run
-// cannot go on: 1 when a file given cannot be opened, 2 for a damaged file under --strict.
+// The data of the run with its warnings printed (a damaged file, a data file of the working folder
+// left unread); nothing, and the exit status set, when the run cannot go on: 1 when a file given
+// cannot be opened, 2 for such a warning under --strict.
 std::optional<ReferenceData> load_reference_data(const BatchOptions& o, int& status);
 
 }  // namespace hea

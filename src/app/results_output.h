@@ -1,37 +1,57 @@
-// The results file of a run (batch or grid): opened with its temporary file armed against end
-// signals, written with the failure reported, then renamed into place or abandoned.
+// The results file of either run: opened through hea::OutputFile with its messages, its
+// temporary file removed by an end signal, renamed into place or abandoned.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "exit_status.h"
 #include "hea/output_file.h"
+#include "hea/translation.h"
+#include "signals.h"
 
 namespace hea {
 
-// Opens "-" or the path; false, with the message printed, when it cannot be opened.
-bool open_output(OutputFile& out, const std::string& path);
+// The files a run reads, in this order: the alloy list, the element data file, the pair enthalpy
+// matrix. "-" is standard input; an empty path (bundled data) is no file.
+using RunInputs = std::array<std::string, 3>;
 
-// Writes the bytes; false, with the message printed, when the write fails.
-bool write_output(OutputFile& out, std::string_view bytes);
+// Opens the results file at path and creates its temporary file, which SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT then remove. A target that is one of the inputs is refused. On failure a message
+// on stderr (the path as given, or the folder the temporary file could not go in), and false.
+bool open_results(OutputFile& out, const std::string& path, const RunInputs& inputs);
 
-// Closes the output and renames the temporary file into place; false, with the message printed,
-// when that fails.
-bool finish_output(OutputFile& out);
+// Renames the results into place; on failure a message (failure_pattern, {1} the reason, for the
+// target) and false, the temporary file removed.
+bool finish_results(OutputFile& out, const char* failure_pattern);
 
-// Removes the temporary file: a failed or stopped run leaves an earlier file as it was.
-void abandon_output(OutputFile& out);
+// Removes the temporary file: the target stays as it was.
+void abandon_results(OutputFile& out);
 
-// Opens the output at path, runs write(OutputFile&) -> exit status, and then finishes the file
-// when the status is 0 or abandons it otherwise. Returns the run's exit status.
+// Writes bytes of the table; on failure a message (the target, or standard output) and false.
+bool write_results(OutputFile& out, std::string_view bytes);
+
+// Puts the signal dispositions back however the run ends, an exception included; declared before
+// the output file, so that the temporary file is gone before the handlers that would remove it.
+struct TemporaryFileRelease {
+  TemporaryFileRelease() = default;
+  TemporaryFileRelease(const TemporaryFileRelease&) = delete;
+  TemporaryFileRelease& operator=(const TemporaryFileRelease&) = delete;
+  ~TemporaryFileRelease() { release_temporary_file(); }
+};
+
+
+// A run's results file around write(OutputFile&) -> exit status: opened (exit status 1 when it
+// cannot be), then renamed into place when the status is 0, or abandoned otherwise.
 template <class Write>
-int write_results(const std::string& path, Write&& write) {
+int with_results_file(const std::string& path, const RunInputs& inputs, Write&& write) {
+  const TemporaryFileRelease release;
   OutputFile out;
-  if (!open_output(out, path)) return kExitFailure;
+  if (!open_results(out, path, inputs)) return kExitFailure;
   int status = write(out);
-  if (status != kExitOk) abandon_output(out);
-  else if (!finish_output(out)) status = kExitFailure;
+  if (status != kExitOk) abandon_results(out);
+  else if (!finish_results(out, tr("cannot write the results file: {1}"))) status = kExitFailure;
   return status;
 }
 

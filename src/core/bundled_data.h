@@ -14,4 +14,7 @@ inline std::string_view bundled_element_file() { return bundled_file("dane_metal
 // The contents of data/enthalpy_table.txt.
 inline std::string_view bundled_enthalpy_file() { return bundled_file("enthalpy_table.txt"); }
 
+// The contents of data/enthalpy_coverage.tsv.
+inline std::string_view bundled_coverage_file() { return bundled_file("enthalpy_coverage.tsv"); }
+
 }  // namespace hea

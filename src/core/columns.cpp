@@ -15,7 +15,6 @@ constexpr int number(NumberSlot slot) { return static_cast<int>(slot); }
 
 constexpr const char* kYangZhang = "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233";
 constexpr const char* kGuo2013 = "Guo et al., Intermetallics 41 (2013) 96";
-constexpr const char* kYe2015 = "Ye et al., Intermetallics 59 (2015) 75; Scr. Mater. 104 (2015) 53";
 
 constexpr Column kColumns[] = {
     // the eleven of the results table
@@ -49,6 +48,10 @@ constexpr Column kColumns[] = {
      to_translate("structure, the list's third word"), ""},
     {"ZRODLO", ColumnKind::text, text(TextSlot::source), "", "",
      to_translate("source reference, the list's fourth word"), ""},
+    {"STATUS", ColumnKind::text, text(TextSlot::status), "", "",
+     to_translate("what is doubtful about the row: ok, or its findings joined by ',' (with "
+                  "--status)"),
+     ""},
     // the literature's further parameters
     {"DELTA_W", ColumnKind::number, number(NumberSlot::delta_w), "%",
      "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = Σ c_i r_i",

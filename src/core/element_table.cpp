@@ -2,6 +2,7 @@
 #include "hea/element_table.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace hea {
@@ -15,6 +16,49 @@ bool short_key(std::string_view sym, std::size_t& key) {
   else if (sym.size() == 2) key = 256 + byte(0) * 256u + byte(1);
   else return false;
   return true;
+}
+
+// The symbols of the 118 elements, by atomic number.
+constexpr std::string_view kElementSymbols[] = {
+    "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",
+    "S",  "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn",
+    "Ga", "Ge", "As", "Se", "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh",
+    "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd",
+    "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re",
+    "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac", "Th",
+    "Pa", "U",  "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md", "No", "Lr", "Rf", "Db",
+    "Sg", "Bh", "Hs", "Mt", "Ds", "Rg", "Cn", "Nh", "Fl", "Mc", "Lv", "Ts", "Og",
+};
+
+bool is_element_symbol(std::string_view sym) {
+  return std::find(std::begin(kElementSymbols), std::end(kElementSymbols), sym) !=
+         std::end(kElementSymbols);
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Characters that are easily taken for each other when a formula is typed or copied.
+int look_alike_group(char c) {
+  if (c == 'l' || c == 'I' || c == 'i' || c == '1') return 1;
+  if (c == 'O' || c == 'o' || c == '0') return 2;
+  return 0;
+}
+
+// The rule of ElementTable::nearest that relates the two: 1, 2 or 3; 0 when none does.
+int closeness(std::string_view written, std::string_view symbol) {
+  if (written.size() != symbol.size() || written == symbol) return 0;
+  std::size_t other_case = 0, changed = 0, look_alike = 0;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == symbol[i]) continue;
+    if (lower(written[i]) == lower(symbol[i])) ++other_case;
+    const int group = look_alike_group(written[i]);
+    if (group != 0 && group == look_alike_group(symbol[i])) ++look_alike;
+    ++changed;
+  }
+  if (other_case == changed) return 1;
+  if (changed > 1) return 0;
+  if (look_alike == 1) return 2;
+  return written.size() > 1 ? 3 : 0;  // a one-letter symbol changed keeps nothing of it
 }
 
 bool symbol_before(const std::pair<std::string, int>& entry, std::string_view sym) {
@@ -35,8 +79,7 @@ ElementTable::ElementTable(std::vector<ElementRecord> records)
     else long_symbols_.emplace_back(sym, k);
   }
   // Sorted by symbol, and among equal symbols by record: the last of each run is the match.
-  std::stable_sort(long_symbols_.begin(), long_symbols_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(long_symbols_.begin(), long_symbols_.end());
 }
 
 int ElementTable::find(std::string_view sym) const {
@@ -46,6 +89,27 @@ int ElementTable::find(std::string_view sym) const {
   while (end != long_symbols_.end() && end->first == sym) ++end;
   if (end == long_symbols_.begin() || std::prev(end)->first != sym) return -1;
   return std::prev(end)->second;
+}
+
+int ElementTable::nearest(std::string_view sym) const {
+  if (is_element_symbol(sym)) return -1;  // an element the table lacks, not a typo
+  int best_rule = 4, best = -1;
+  bool tied = false;
+  const int searched = std::min(kSearchedRecords, size());
+  for (int k = 0; k < searched; ++k) {
+    const std::string& candidate = records_[static_cast<std::size_t>(k)].symbol;
+    const int rule = closeness(sym, candidate);
+    if (rule == 0 || rule > best_rule) continue;
+    const int match = find(candidate);  // of a symbol written twice, the record a lookup finds
+    if (rule < best_rule) {
+      best_rule = rule;
+      best = match;
+      tied = false;
+    } else if (match != best) {
+      tied = true;
+    }
+  }
+  return tied ? -1 : best;
 }
 
 }  // namespace hea

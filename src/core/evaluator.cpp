@@ -1,9 +1,11 @@
-// One alloy formula to its seven parameters.
+// One alloy formula to its seven parameters, and what is doubtful about it.
 #include "hea/evaluator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "hea/number_text.h"
 
 namespace hea {
 namespace {
@@ -13,16 +15,36 @@ Parameters all_nan() {
   return {kNan, kNan, kNan, kNan, kNan, kNan, kNan};
 }
 
+// What a record brings to every alloy it takes part in, worked out once per evaluator so that
+// an ordinary alloy pays one OR per component for it.
+constexpr std::uint8_t kLacksData = 1;    // a property of 0, or no row in the matrix
+constexpr std::uint8_t kLacksPairs = 2;   // no tabulated pair enthalpies
+
+std::uint8_t record_flags(const ElementProperties& p, const EnthalpyCoverage& coverage) {
+  std::uint8_t flags = 0;
+  if (lacks_data(p) || !EnthalpyMatrix::in_matrix(p.atomic_number)) flags |= kLacksData;
+  if (coverage.lacks_pairs(p.atomic_number)) flags |= kLacksPairs;
+  return flags;
+}
+
+bool one_capital(std::string_view symbol) {
+  return symbol.size() == 1 && symbol[0] >= 'A' && symbol[0] <= 'Z';
+}
+
 }  // namespace
 
-void NameList::add(std::string_view name) {
-  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+bool NameList::add(std::string_view name) {
+  if (std::find(names.begin(), names.end(), name) != names.end()) return false;
+  names.push_back(name);
+  return true;
 }
 
 Evaluator::Evaluator(const ReferenceData& data, EvaluatorOptions options)
     : data_(data), options_(options),
       seen_in_alloy_(static_cast<std::size_t>(data.elements.size()), 0) {
   result_.radii = options.radii;
+  for (const ElementRecord& record : data.elements.records())
+    record_flags_.push_back(record_flags(record.properties, data.coverage));
   extended_options_.groups = options.groups;
   extended_options_.basis = options.basis;
   extended_options_.atomic_mass = [&data](std::string_view symbol) {
@@ -59,35 +81,124 @@ void Evaluator::compute() {
                                     data_.enthalpy);
 }
 
-void Evaluator::look_up_components() {
+// Every list below holds something only when its finding is set, so an ordinary alloy after an
+// ordinary one clears nothing.
+void Evaluator::clear_findings() {
+  AlloyEvaluation& r = result_;
+  if (r.findings.none()) return;
+  r.findings = {};
+  r.unknown.clear();
+  r.unknown_hints.clear();
+  r.repeated.clear();
+  r.case_typos.clear();
+  r.count_texts.clear();
+  r.zero_counts.clear();
+  r.negative_counts.clear();
+  r.missing_pairs.clear();
+}
+
+void Evaluator::look_up_components(std::string_view formula) {
   AlloyEvaluation& r = result_;
   const std::size_t n = r.components.symbols.size();
   r.records.assign(n, -1);
   r.properties.assign(n, ElementProperties{});
   ++alloy_count_;
+  std::uint8_t flags = 0;
+  bool one_letter = false, two_in_a_row = false;  // one-letter symbols, and two of them adjacent
   for (std::size_t i = 0; i < n; ++i) {
     const std::string_view sym = r.components.symbols[i];
+    two_in_a_row |= one_letter && sym.size() == 1;
+    one_letter = sym.size() == 1;
     const int k = data_.elements.find(sym);
     if (k < 0) {
-      r.unknown.add(sym);
+      note_unknown(sym);
       continue;
     }
     std::uint64_t& seen = seen_in_alloy_[static_cast<std::size_t>(k)];
-    if (seen == alloy_count_) r.repeated.add(sym);
+    if (seen == alloy_count_ && r.repeated.add(sym)) r.findings.add(Finding::repeated_symbol);
     seen = alloy_count_;
+    flags |= record_flags_[static_cast<std::size_t>(k)];
     r.records[i] = k;
     r.properties[i] = data_.elements[k].properties;
     if (r.radii != RadiusSet::bundled) {
       const double radius = data_.radius(k, r.radii);
       r.properties[i].radius = std::isnan(radius) ? 0.0 : radius;
+      if (std::isnan(radius)) flags |= kLacksData;
     }
   }
+  if ((flags & kLacksData) != 0) r.findings.add(Finding::no_data);
+  if ((flags & kLacksPairs) != 0) find_missing_pairs();
+  if (two_in_a_row && !options_.extended_syntax) find_case_typos(formula);
+}
+
+void Evaluator::note_unknown(std::string_view symbol) {
+  AlloyEvaluation& r = result_;
+  r.findings.add(Finding::unknown_symbol);
+  if (!r.unknown.add(symbol)) return;
+  SymbolHint hint;
+  hint.suggestion = data_.elements.nearest(symbol);
+  for (int k = kSearchedRecords; k < data_.elements.size(); ++k)
+    hint.only_unsearched = hint.only_unsearched || data_.elements[k].symbol == symbol;
+  r.unknown_hints.push_back(hint);
+}
+
+// Counts of 0 or below, and count words with more than their number, sorted into their kinds.
+void Evaluator::note_counts() {
+  AlloyEvaluation& r = result_;
+  const Components& c = r.components;
+  for (std::size_t i = 0; i < c.counts.size(); ++i) {
+    const double count = c.counts[i];
+    if (!parse_count(c.count_words[i]).whole) {
+      r.count_texts.add(c.count_words[i]);
+      r.findings.add(Finding::count_text);
+    }
+    if (count == 0.0 && r.zero_counts.add(c.symbols[i])) r.findings.add(Finding::zero_count);
+    if (count < 0.0 && r.negative_counts.add(c.symbols[i]))
+      r.findings.add(Finding::negative_count);
+  }
+}
+
+// 'NB' is read as N + B: two one-letter symbols, the first without a count of its own. When the
+// pair in lower case is a symbol of the table, Nb was most likely meant. Writing 'N1B' says not.
+void Evaluator::find_case_typos(std::string_view formula) {
+  AlloyEvaluation& r = result_;
+  const Components& c = r.components;
+  for (std::size_t i = 0; i + 1 < c.symbols.size(); ++i) {
+    const std::string_view first = c.symbols[i], second = c.symbols[i + 1];
+    if (!one_capital(first) || !one_capital(second)) continue;
+    const char pair[2] = {first[0], static_cast<char>(second[0] - 'A' + 'a')};
+    const int k = data_.elements.find(std::string_view(pair, 2));
+    if (k < 0 || count_written(formula, c, i)) continue;
+    r.case_typos.push_back({first, second, k});
+    r.findings.add(Finding::case_typo);
+    ++i;  // 'NBI': B is taken by the pair before
+  }
+}
+
+// The pairs of distinct elements, one of them without tabulated pairs, in the order first met.
+// Only for alloys with such an element; an unknown symbol is not paired (it is noted as unknown).
+void Evaluator::find_missing_pairs() {
+  AlloyEvaluation& r = result_;
+  distinct_.clear();
+  for (const int k : r.records)
+    if (k >= 0 && std::find(distinct_.begin(), distinct_.end(), k) == distinct_.end())
+      distinct_.push_back(k);
+  const auto z = [this](int k) { return data_.elements[k].properties.atomic_number; };
+  const EnthalpyCoverage& coverage = data_.coverage;
+  for (std::size_t a = 0; a < distinct_.size(); ++a) {
+    for (std::size_t b = a + 1; b < distinct_.size(); ++b) {
+      const std::int32_t za = z(distinct_[a]), zb = z(distinct_[b]);
+      if (za == zb || !EnthalpyMatrix::in_matrix(za) || !EnthalpyMatrix::in_matrix(zb)) continue;
+      if (coverage.lacks_pairs(za) || coverage.lacks_pairs(zb))
+        r.missing_pairs.push_back({distinct_[a], distinct_[b]});
+    }
+  }
+  if (!r.missing_pairs.empty()) r.findings.add(Finding::missing_pair);
 }
 
 const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
   AlloyEvaluation& r = result_;
-  r.unknown.clear();
-  r.repeated.clear();
+  clear_findings();
   r.records.clear();
   r.extended = nullptr;
   bool read = false;
@@ -98,10 +209,13 @@ const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
     read = split_components(r.normalised, r.components);
   }
   if (!read) {
+    r.findings.add(Finding::malformed);
     r.parameters = all_nan();
     return r;
   }
-  look_up_components();
+  if (r.components.symbols.empty()) r.findings.add(Finding::empty);
+  if (r.components.odd_counts) note_counts();
+  look_up_components(formula);
   compute();
   return r;
 }

@@ -124,11 +124,15 @@ void Components::clear() {
   fractions.clear();
   fault = FormulaFault::none;
   bad_word = {};
+  cause = FormulaCause::none;
+  cause_word = {};
+  odd_counts = false;
 }
 
 namespace {
 
 bool convert_counts(Components& c) {
+  bool odd = false;
   for (std::string_view word : c.count_words) {
     const CountParse count = parse_count(word);
     if (count.status != CountParse::Status::ok) {
@@ -138,9 +142,44 @@ bool convert_counts(Components& c) {
       c.bad_word = word;
       return false;
     }
+    odd |= !count.whole | !(count.value > 0.0);
     c.counts.push_back(count.value);
   }
+  c.odd_counts = odd;
   return true;
+}
+
+bool has_letter(std::string_view text) {
+  for (char x : text)
+    if (capital(x) || small(x)) return true;
+  return false;
+}
+
+bool runs_on(std::string_view count_word) {
+  const std::size_t number = leading_number_length(count_word);
+  return number > 0 && has_letter(count_word.substr(number));
+}
+
+// 'V.5': a capital, a point and a digit, the fraction of a one-letter symbol without its 0.
+bool fraction_without_zero(std::string_view symbol) {
+  return symbol.size() >= 3 && capital(symbol[0]) && symbol[1] == '.' && digit(symbol[2]);
+}
+
+// The likely reason of a fault, from the words: the first of the causes that shows, in the
+// order of FormulaCause. Only malformed formulas come here.
+void find_cause(Components& c) {
+  const auto found = [&c](FormulaCause cause, std::string_view word) {
+    c.cause = cause;
+    c.cause_word = word;
+  };
+  for (std::string_view word : c.words)
+    if (word.find_first_of("()[]{}") != std::string_view::npos) return found(FormulaCause::brackets, word);
+  for (std::string_view symbol : c.symbols)
+    if (fraction_without_zero(symbol)) return found(FormulaCause::fraction_without_zero, symbol);
+  for (std::string_view word : c.count_words)
+    if (runs_on(word)) return found(FormulaCause::count_runs_on, word);
+  if (!c.symbols.empty() && leading_number_length(c.symbols[0]) > 0)
+    found(FormulaCause::count_first, c.symbols[0]);
 }
 
 }  // namespace
@@ -155,14 +194,32 @@ bool split_components(std::string_view normalised, Components& c) {
   }
   for (std::size_t k = 0; k < words.size(); ++k)
     (k % 2 == 0 ? c.symbols : c.count_words).push_back(words[k]);
-  if (!convert_counts(c)) return false;
+  if (!convert_counts(c)) {
+    find_cause(c);
+    return false;
+  }
   if (c.symbols.size() > c.count_words.size()) {
     c.fault = FormulaFault::missing_count;
     c.bad_word = c.symbols.back();
+    find_cause(c);
     return false;
   }
   for (double count : c.counts) c.count_sum += count;
   for (double count : c.counts) c.fractions.push_back(count / c.count_sum);
+  return true;
+}
+
+bool count_written(std::string_view formula, const Components& c, std::size_t i) {
+  const std::size_t count_word = 2 * i + 1;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k <= count_word && k < c.words.size(); ++k) {
+    const std::string_view word = c.words[k];
+    const bool here = formula.compare(at, word.size(), word) == 0;
+    if (k == count_word) return here;
+    // Words are the formula's bytes in order; only a '1' can have been put in between them.
+    if (here) at += word.size();
+    else if (word != "1") return true;
+  }
   return true;
 }
 

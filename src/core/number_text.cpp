@@ -203,7 +203,7 @@ namespace {
 // exact, so the one rounding of m / 10^k gives the correctly rounded value, the same bits as
 // strtod. Anything else (more digits, an 'e' that may start an exponent, no digit) is left to the
 // general conversion.
-bool convert_short_decimal(std::string_view word, double& value) {
+bool convert_short_decimal(std::string_view word, double& value, bool& whole) {
   const bool signed_word = !word.empty() && is_sign(word[0]);
   std::uint64_t digits = 0;
   int decimals = -1, count = 0;
@@ -224,6 +224,7 @@ bool convert_short_decimal(std::string_view word, double& value) {
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   value = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
   if (signed_word && word[0] == '-') value = -value;
+  whole = i == word.size();
   return true;
 }
 
@@ -232,9 +233,11 @@ bool convert_short_decimal(std::string_view word, double& value) {
 CountParse parse_count(std::string_view word) {
   using Status = CountParse::Status;
   double value = 0.0;
-  if (convert_short_decimal(word, value)) return {value, Status::ok};
+  bool whole = false;
+  if (convert_short_decimal(word, value, whole)) return {value, Status::ok, whole};
   std::string_view number = word.substr(0, decimal_prefix_length(word));
   if (number.empty()) return {0.0, Status::not_a_number};
+  whole = number.size() == word.size();
   if (number[0] == '+') number.remove_prefix(1);  // from_chars takes only '-'
 
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -242,7 +245,9 @@ CountParse parse_count(std::string_view word) {
   // Never for a prefix that passed the grammar; should a library refuse one, no value is better
   // than a wrong one.
   if (result.ec != std::errc{}) return {0.0, Status::not_a_number};
-  return {value, Status::ok};
+  return {value, Status::ok, whole};
 }
+
+std::size_t leading_number_length(std::string_view word) { return decimal_prefix_length(word); }
 
 }  // namespace hea

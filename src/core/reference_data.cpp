@@ -19,11 +19,53 @@ struct RecordVariables {
   ElementProperties properties;
 };
 
+// The part of a data file within its limits, as a stream read with classic-locale extraction.
+struct BoundedStream {
+  BoundedStream(std::istream& file, const DataFileLimits& limits)
+      : text(read_bounded(file, limits)), in(std::move(text.bytes)) {
+    in.imbue(std::locale::classic());
+    skip_byte_order_mark(in);
+  }
+  BoundedText text;
+  std::istringstream in;
+};
+
+// A file of more records than are read (a longer table, or one with a record added at the end)
+// would otherwise lose them without a word.
+void note_unread_records(std::istream& in, std::vector<DataIssue>& issues) {
+  std::string word;
+  if (!in || !(in >> word)) return;
+  issues.push_back({DataIssue::File::elements, DataIssue::Code::unread_records,
+                    static_cast<std::size_t>(kElementRecords) + 1, std::move(word)});
+}
+
+EnthalpyMatrix bundled_matrix() {
+  std::istringstream enthalpy{std::string(bundled_enthalpy_file())};
+  std::vector<DataIssue> issues;  // none: the bundled files are checked by the test suite
+  return read_enthalpy_matrix(enthalpy, issues);
+}
+
 }  // namespace
 
-ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues) {
-  in.imbue(std::locale::classic());
-  skip_byte_order_mark(in);
+EnthalpyCoverage bundled_enthalpy_coverage() {
+  const PropertyTableRead coverage = read_property_table(bundled_coverage_file());
+  EnthalpyCoverage c;
+  c.known = coverage.ok();
+  for (int z = 1; z < kMatrixSize; ++z)
+    c.covered[static_cast<std::size_t>(z)] = coverage.table.value_of(z) == 1.0;
+  return c;
+}
+
+EnthalpyCoverage enthalpy_coverage(const EnthalpyMatrix& matrix) {
+  if (matrix == bundled_matrix()) return bundled_enthalpy_coverage();
+  return {};
+}
+
+ElementTable read_element_table(std::istream& file, std::vector<DataIssue>& issues,
+                                const DataFileLimits& limits) {
+  BoundedStream bounded(file, limits);
+  std::istream& in = bounded.in;
+  const std::size_t first_issue = issues.size();
   RecordVariables r;
   std::vector<ElementRecord> records;
   records.reserve(kElementRecords);
@@ -38,13 +80,17 @@ ElementTable read_element_table(std::istream& in, std::vector<DataIssue>& issues
     reader.read(r.properties.melting_point);
     records.push_back({r.symbol, r.properties});
   }
+  blame_the_limit(bounded.text, issues, first_issue);
+  note_unread_records(in, issues);
   return ElementTable(std::move(records));
 }
 
-EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& issues) {
+EnthalpyMatrix read_enthalpy_matrix(std::istream& file, std::vector<DataIssue>& issues,
+                                    const DataFileLimits& limits) {
+  BoundedStream bounded(file, limits);
+  std::istream& in = bounded.in;
+  const std::size_t first_issue = issues.size();
   EnthalpyMatrix matrix;
-  in.imbue(std::locale::classic());
-  skip_byte_order_mark(in);
   ValueReader reader{in, issues, DataIssue::File::enthalpy};
   for (int i = 0; i < kMatrixSize; ++i) {
     for (int j = 0; j < kMatrixSize; ++j) {
@@ -52,6 +98,7 @@ EnthalpyMatrix read_enthalpy_matrix(std::istream& in, std::vector<DataIssue>& is
       reader.read(matrix.at(i, j));
     }
   }
+  blame_the_limit(bounded.text, issues, first_issue);
   return matrix;
 }
 
@@ -108,7 +155,8 @@ double ReferenceData::radius(int k, RadiusSet set) const {
 
 ReferenceData ReferenceData::from(ElementTable elements, EnthalpyMatrix enthalpy) {
   std::vector<ElementExtra> extras = extras_of(elements);
-  return {std::move(elements), enthalpy, std::move(extras)};
+  const EnthalpyCoverage coverage = enthalpy_coverage(enthalpy);
+  return {std::move(elements), enthalpy, std::move(extras), coverage};
 }
 
 ReferenceData ReferenceData::read(std::istream& elements, std::istream& enthalpy,
@@ -119,9 +167,8 @@ ReferenceData ReferenceData::read(std::istream& elements, std::istream& enthalpy
 
 ReferenceData ReferenceData::bundled() {
   std::istringstream elements{std::string(bundled_element_file())};
-  std::istringstream enthalpy{std::string(bundled_enthalpy_file())};
   std::vector<DataIssue> issues;  // none: the bundled files are checked by the test suite
-  return read(elements, enthalpy, issues);
+  return from(read_element_table(elements, issues), bundled_matrix());
 }
 
 }  // namespace hea

@@ -1,4 +1,5 @@
-// Reading values from data files as classic-locale stream extraction does, noting the first fault.
+// Reading values from data files as classic-locale stream extraction does, noting the first fault,
+// from at most the limits' worth of the file.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,25 @@
 #include "hea/reference_data.h"
 
 namespace hea {
+
+// The part of a data file that the reading may use: all of it when within the limits, otherwise
+// the whole words before the first one past a limit.
+struct BoundedText {
+  std::string bytes;
+  bool cut = false;
+  DataIssue::Code code = DataIssue::Code::ends_early;  // too_large or word_too_long when cut
+  std::string word;                                    // the start of a word too long
+  std::size_t limit = 0;
+};
+
+// Reads at most limits.file_bytes + 1 bytes of the stream (never more, whatever it holds) and
+// cuts them before the first word longer than limits.word_bytes or reaching past
+// limits.file_bytes. A byte-order mark at the start is kept, and not counted in a word.
+BoundedText read_bounded(std::istream& in, const DataFileLimits& limits);
+
+// After the reading of a cut text: an end of file met at the cut (issues[first], if any) is the
+// fault of the limit, not of the file.
+void blame_the_limit(const BoundedText& text, std::vector<DataIssue>& issues, std::size_t first);
 
 // Reads values one by one with classic-locale stream extraction (a number ends at the first
 // character that cannot continue it; a word that does not start a number stores 0 and fails the

@@ -1,18 +1,85 @@
 // The texts the user reads about doubtful input.
 #include "hea/messages.h"
 
+#include "hea/number_text.h"
 #include "hea/translation.h"
 
 namespace hea {
 namespace {
 
 constexpr std::size_t kShownFormula = 60;
+constexpr std::size_t kShownWord = 40;
+constexpr std::size_t kShownName = 20;
+constexpr std::size_t kShownNames = 5;
+constexpr std::size_t kShownWordOfLine = 15;
+
+std::string quoted(std::string_view text, std::size_t max) {
+  return "'" + printable(text, max) + "'";
+}
+
+// "A, B, C (and 4 more)": at most five names, so that a huge formula gives one short note.
+template <class NameOf>
+std::string name_some(std::size_t count, NameOf&& name_of, std::size_t shown = kShownNames) {
+  std::string text;
+  for (std::size_t k = 0; k < count && k < shown; ++k) text += (k ? ", " : "") + name_of(k);
+  if (count > shown) text += fill(tr(" (and {1} more)"), {std::to_string(count - shown)});
+  return text;
+}
+
+std::string name_some(const NameList& list) {
+  return name_some(list.names.size(), [&](std::size_t k) { return quoted(list.names[k], kShownName); });
+}
 
 std::string data_issue_place(const DataIssue& issue) {
   const std::string entry = std::to_string(issue.entry);
   if (issue.file == DataIssue::File::elements) return fill(tr("record {1}"), {entry});
   return fill(tr("number {1} (row {2}, column {3})"),
               {entry, std::to_string(issue.row()), std::to_string(issue.column())});
+}
+
+// The leading number of a count word, as it is read ("0" of "0,5").
+std::string_view number_part(std::string_view word) {
+  return word.substr(0, leading_number_length(word));
+}
+
+// 'V.5' -> 'V0.5': the one-letter symbol, then its fraction with the leading zero.
+std::string leading_zero_text(std::string_view symbol_word) {
+  return fill(tr("'{1}': after a one-letter symbol a fraction needs its leading zero; write {2}; "
+                 "the alloy's results are nan"),
+              {printable(symbol_word, kShownWord),
+               printable(symbol_word.substr(0, 1), 1) + "0" +
+                   printable(number_part(symbol_word.substr(1)), kShownWord)});
+}
+
+// '5.Ni': the number, then the symbol it took; the number as it should be written ('5').
+std::string runs_on_text(std::string_view count_word) {
+  const std::string_view number = number_part(count_word);
+  const std::string_view plain = number.ends_with('.') ? number.substr(0, number.size() - 1) : number;
+  return fill(tr("the count '{1}' runs on into the symbol after it ('{2}'); write the count as a "
+                 "plain number ({3}); the alloy's results are nan"),
+              {printable(count_word, kShownWord),
+               printable(count_word.substr(number.size()), kShownWord),
+               printable(plain, kShownWord)});
+}
+
+// What a malformed formula most likely means, and what to write instead; "" when nothing shows.
+std::string formula_cause_text(const Components& c) {
+  const std::string word = printable(c.cause_word, kShownWord);
+  switch (c.cause) {
+    case FormulaCause::brackets:
+      return fill(tr("brackets are not read ('{1}'): write each element with its own count, as in "
+                     "Fe2Ni2Al for (FeNi)2Al; the alloy's results are nan"),
+                  {word});
+    case FormulaCause::fraction_without_zero: return leading_zero_text(c.cause_word);
+    case FormulaCause::count_runs_on: return runs_on_text(c.cause_word);
+    case FormulaCause::count_first:
+      return fill(tr("the formula starts with '{1}', a count before any symbol; write each count "
+                     "after its symbol (Fe2, not 2Fe); the alloy's results are nan"),
+                  {word});
+    case FormulaCause::none:
+      break;
+  }
+  return "";
 }
 
 // What the extended reader refused, in words; quoted text is the formula's own.
@@ -59,7 +126,8 @@ std::string syntax_error_what(const ExtendedFormulaError& e) {
 
 std::string formula_fault_text(const AlloyEvaluation& alloy) {
   const Components& c = alloy.components;
-  const std::string word = printable(c.bad_word, 40);
+  if (std::string cause = formula_cause_text(c); !cause.empty()) return cause;
+  const std::string word = printable(c.bad_word, kShownWord);
   switch (c.fault) {
     case FormulaFault::extended_syntax:
       return fill(tr("the formula is refused at character {1}: {2}; the alloy's results are nan"),
@@ -84,8 +152,7 @@ std::string formula_fault_text(const AlloyEvaluation& alloy) {
   return "";
 }
 
-// Names the properties that are 0, that is missing ("" when none is); the radius with its set
-// when it is not the element table's.
+// Names the properties of a record that are 0, that is missing ("" when none is).
 std::string missing_properties(const ElementProperties& p, RadiusSet radii) {
   std::string names;
   const auto add = [&](double value, std::string name) {
@@ -104,7 +171,7 @@ std::string missing_properties(const ElementProperties& p, RadiusSet radii) {
 
 void add_record_notes(const ElementRecord& record, const ElementProperties& used, RadiusSet radii,
                       int k, std::string_view formula, const LinePlace& place, Notes& notes) {
-  const std::string who = printable(record.symbol, 20);
+  const std::string who = printable(record.symbol, kShownName);
   const std::string missing = missing_properties(used, radii);
   if (!missing.empty())
     notes.add(describe(place.file, place.line, formula,
@@ -121,6 +188,132 @@ void add_record_notes(const ElementRecord& record, const ElementProperties& used
               kOnceAtomicNumber + k);
 }
 
+void add_doubtful_records(const AlloyEvaluation& alloy, std::string_view formula,
+                          const ElementTable& elements, const LinePlace& place,
+                          RecordsNoted& noted, Notes& notes) {
+  if (noted.noted.size() < static_cast<std::size_t>(elements.size()))
+    noted.noted.resize(static_cast<std::size_t>(elements.size()), false);
+  for (std::size_t i = 0; i < alloy.records.size(); ++i) {
+    const int k = alloy.records[i];
+    if (k < 0 || noted.noted[static_cast<std::size_t>(k)]) continue;
+    noted.noted[static_cast<std::size_t>(k)] = true;
+    if (is_doubtful(alloy.properties[i]))
+      add_record_notes(elements[k], alloy.properties[i], alloy.radii, k, formula, place, notes);
+  }
+}
+
+// "'Nl' (did you mean Ni?)": an unknown symbol with what may have been meant.
+std::string unknown_name(const AlloyEvaluation& alloy, const ElementTable& elements,
+                         std::size_t k) {
+  const std::string_view symbol = alloy.unknown.names[k];
+  std::string text = quoted(symbol, kShownName);
+  const SymbolHint& hint = alloy.unknown_hints[k];
+  if (hint.suggestion >= 0)
+    text += fill(tr(" (did you mean {1}?)"),
+                 {printable(elements[hint.suggestion].symbol, kShownName)});
+  if (hint.only_unsearched)
+    text += fill(tr(" (only in record {1}, which is never searched)"),
+                 {std::to_string(kSearchedRecords + 1)});
+  return text;
+}
+
+std::string unknown_text(const AlloyEvaluation& alloy, const ElementTable& elements) {
+  const std::string names = name_some(alloy.unknown.names.size(), [&](std::size_t k) {
+    return unknown_name(alloy, elements, k);
+  });
+  return fill(tr("unknown element symbol {1}; counted with zeros"), {names});
+}
+
+std::string case_typo_text(const CaseTypo& typo, const ElementTable& elements) {
+  const std::string a = printable(typo.first, 1), b = printable(typo.second, 1);
+  return fill(tr("'{1}{2}' is read as {1} + {2}; did you mean {3}? (write {1}1{2} to keep {1} and "
+                 "{2})"),
+              {a, b, printable(elements[typo.record].symbol, kShownName)});
+}
+
+std::string count_text_text(const NameList& words) {
+  const std::string_view word = words.names.front();
+  const std::string_view number = number_part(word);
+  std::string text = fill(tr("the count '{1}' is read as {2}; '{3}' after its number is ignored"),
+                          {printable(word, kShownWord), printable(number, kShownWord),
+                           printable(word.substr(number.size()), kShownWord)});
+  if (word.substr(number.size()).starts_with(',')) {
+    std::string with_point(word.substr(0, number.size() + kShownWord));  // holds the comma
+    with_point[number.size()] = '.';
+    text += fill(tr("; decimal point, not comma: write {1}"), {printable(with_point, kShownWord)});
+  }
+  if (words.names.size() > 1)
+    text += fill(tr("; the same for {1} more"),
+                 {std::to_string(words.names.size() - 1)});
+  return text;
+}
+
+std::string pair_name(const RecordPair& pair, const ElementTable& elements) {
+  return printable(elements[pair.earlier].symbol, kShownName) + "-" +
+         printable(elements[pair.later].symbol, kShownName);
+}
+
+std::string missing_pairs_text(const AlloyEvaluation& alloy, const ElementTable& elements) {
+  const std::string pairs = name_some(alloy.missing_pairs.size(), [&](std::size_t k) {
+    return pair_name(alloy.missing_pairs[k], elements);
+  });
+  return fill(tr("no enthalpy data for {1}, taken as 0 kJ/mol"), {pairs});
+}
+
+// The notes about the components' symbols: unknown ones, case typos, repeated ones.
+void add_symbol_notes(const AlloyEvaluation& alloy, const ElementTable& elements,
+                      const auto& note) {
+  if (!alloy.unknown.empty()) note(unknown_text(alloy, elements));
+  for (const CaseTypo& typo : alloy.case_typos) note(case_typo_text(typo, elements));
+  if (!alloy.repeated.empty())
+    note(fill(tr("the symbol {1} occurs more than once; each occurrence is a component of its "
+                 "own"),
+              {name_some(alloy.repeated)}));
+}
+
+// The notes about the counts: words that are more than a number, counts of 0 and below.
+void add_count_notes(const AlloyEvaluation& alloy, const auto& note) {
+  if (!alloy.count_texts.empty()) note(count_text_text(alloy.count_texts));
+  if (!alloy.zero_counts.empty())
+    note(fill(tr("a count of 0 for {1}: it takes part with fraction 0 (entropy and omega nan, "
+                 "delta and chi still count it); leave an absent element out"),
+              {name_some(alloy.zero_counts)}));
+  if (!alloy.negative_counts.empty())
+    note(fill(tr("a negative count for {1}: a mole fraction below 0 has no physical meaning; "
+                 "computed as written"),
+              {name_some(alloy.negative_counts)}));
+}
+
+// The words of the rest of a line, each quoted, at most a few.
+std::string some_words(std::string_view rest) {
+  std::vector<std::string_view> words;
+  while (!rest.empty()) {
+    const LineFields f = split_line(rest);
+    for (std::string_view word : {f.formula, f.condition, f.structure, f.source})
+      if (!word.empty()) words.push_back(word);
+    rest = f.rest;
+  }
+  return name_some(words.size(), [&](std::size_t k) { return quoted(words[k], kShownWordOfLine); },
+                   3);
+}
+
+// The one note about the line itself, apart so that an ordinary line pays for a test only.
+[[gnu::noinline]] void add_line_note(const LineFields& fields, const LinePlace& place,
+                                     Notes& notes) {
+  std::string text;
+  if (fields.carriage_return) {
+    text = tr("carriage returns (CR) inside the line, as in a file with CR-only line ends: read "
+              "as one line; convert the line ends to LF");
+    if (!fields.rest.empty())
+      text += fill(tr("; ignored after the fourth word: {1}"), {some_words(fields.rest)});
+  } else {
+    text = fill(tr("ignored after the fourth word: {1}; write the source as one word (Smith2019)"),
+                {some_words(fields.rest)});
+  }
+  notes.add(describe(place.file, place.line, fields.formula, text));
+}
+
+// The notes of an alloy with findings, apart so that an ordinary alloy pays for a test only.
 // What the extended reader did that the formula does not show: merged repeats, dropped zeros.
 void add_reading_notes(const ExtendedFormula& read, std::string_view formula,
                        const LinePlace& place, Notes& notes) {
@@ -135,17 +328,18 @@ void add_reading_notes(const ExtendedFormula& read, std::string_view formula,
   }
 }
 
-// "'A', 'B', 'C' (and 4 more)": at most five names, so that a huge formula gives one short note.
-std::string name_some(const NameList& list) {
-  std::string text;
-  std::size_t shown = 0;
-  for (std::string_view name : list.names) {
-    if (shown == 5) break;
-    text += (shown++ ? ", '" : "'") + printable(name, 20) + "'";
-  }
-  if (list.names.size() > shown)
-    text += fill(tr(" (and {1} more)"), {std::to_string(list.names.size() - shown)});
-  return text;
+[[gnu::noinline]] void add_found_notes(const AlloyEvaluation& alloy, std::string_view formula,
+                                       const ElementTable& elements, const LinePlace& place,
+                                       RecordsNoted& noted, Notes& notes) {
+  const auto note = [&](std::string_view text) {
+    notes.add(describe(place.file, place.line, formula, text));
+  };
+  if (alloy.malformed()) return note(formula_fault_text(alloy));
+  if (alloy.findings.has(Finding::no_data))
+    add_doubtful_records(alloy, formula, elements, place, noted, notes);
+  add_symbol_notes(alloy, elements, note);
+  add_count_notes(alloy, note);
+  if (!alloy.missing_pairs.empty()) note(missing_pairs_text(alloy, elements));
 }
 
 }  // namespace
@@ -179,7 +373,10 @@ std::string describe(std::string_view file, std::size_t line, std::string_view f
 
 std::string data_issue_text(const DataIssue& issue, std::string_view file_name) {
   std::string what;
-  const std::string word = printable(issue.word, 40);
+  const std::string word = printable(issue.word, kShownWord);
+  const char* consequence = issue.file == DataIssue::File::elements
+                                ? tr("the records after it repeat the last values read")
+                                : tr("the pairs after it have an enthalpy of 0");
   switch (issue.code) {
     case DataIssue::Code::ends_early: what = tr("the file ends before the data does"); break;
     case DataIssue::Code::out_of_range:
@@ -188,45 +385,46 @@ std::string data_issue_text(const DataIssue& issue, std::string_view file_name) 
     case DataIssue::Code::not_a_number:
       what = fill(tr("the word '{1}' is not a number"), {word});
       break;
+    case DataIssue::Code::too_large:
+      what = fill(tr("the file goes on past {1} bytes, far more than a table holds; it is read "
+                     "no further"),
+                  {std::to_string(issue.limit)});
+      break;
+    case DataIssue::Code::word_too_long:
+      what = fill(tr("the word '{1}' is longer than {2} bytes"),
+                  {word, std::to_string(issue.limit)});
+      break;
+    case DataIssue::Code::unread_records:
+      what = fill(tr("the file goes on after the last record read ('{1}')"), {word});
+      consequence = tr("it and all after it are ignored");
+      break;
   }
-  const char* consequence = issue.file == DataIssue::File::elements
-                                ? tr("the records after it repeat the last values read")
-                                : tr("the pairs after it have an enthalpy of 0");
   return describe(file_name, 0,
                   fill(tr("{1}: {2}; {3}"), {data_issue_place(issue), what, consequence}));
 }
 
+void add_cut_line_note(std::string_view formula, const LinePlace& place, Notes& notes) {
+  const std::string limit = std::to_string(kMaxLineBytes);
+  notes.add(describe(place.file, place.line, formula,
+                     fill(tr("the line is longer than {1} bytes: only its first {1} bytes are "
+                             "read, and the alloy's results are nan"),
+                          {limit})));
+}
+
 bool is_doubtful(const ElementProperties& p) {
-  return p.radius == 0.0 || p.electronegativity == 0.0 || p.melting_point == 0.0 ||
-         !EnthalpyMatrix::in_matrix(p.atomic_number);
+  return lacks_data(p) || !EnthalpyMatrix::in_matrix(p.atomic_number);
 }
 
 void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
                      const ElementTable& elements, const LinePlace& place, RecordsNoted& noted,
                      Notes& notes) {
-  if (alloy.malformed()) {
-    notes.add(describe(place.file, place.line, formula, formula_fault_text(alloy)));
-    return;
-  }
-  if (noted.noted.size() < static_cast<std::size_t>(elements.size()))
-    noted.noted.resize(static_cast<std::size_t>(elements.size()), false);
-  for (std::size_t i = 0; i < alloy.records.size(); ++i) {
-    const int k = alloy.records[i];
-    if (k < 0 || noted.noted[static_cast<std::size_t>(k)]) continue;
-    noted.noted[static_cast<std::size_t>(k)] = true;
-    if (is_doubtful(alloy.properties[i]))
-      add_record_notes(elements[k], alloy.properties[i], alloy.radii, k, formula, place, notes);
-  }
-  if (alloy.extended != nullptr) add_reading_notes(*alloy.extended, formula, place, notes);
-  if (!alloy.unknown.empty())
-    notes.add(describe(place.file, place.line, formula,
-                       fill(tr("unknown element symbol {1}; counted with zeros"),
-                            {name_some(alloy.unknown)})));
-  if (!alloy.repeated.empty())
-    notes.add(describe(place.file, place.line, formula,
-                       fill(tr("the symbol {1} occurs more than once; each occurrence is a "
-                               "component of its own"),
-                            {name_some(alloy.repeated)})));
+  if (!alloy.findings.none()) add_found_notes(alloy, formula, elements, place, noted, notes);
+  if (alloy.extended != nullptr && !alloy.extended->notes.empty())
+    add_reading_notes(*alloy.extended, formula, place, notes);
+}
+
+void add_line_notes(const LineFields& fields, const LinePlace& place, Notes& notes) {
+  if (!fields.rest.empty() || fields.carriage_return) add_line_note(fields, place, notes);
 }
 
 }  // namespace hea

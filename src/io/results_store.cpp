@@ -39,10 +39,10 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-bool write_store(int fd, const ResultsStore& store) {
-  if (!write_all(fd, store.header())) return false;
+bool write_store(OutputFile& out, const ResultsStore& store) {
+  if (!out.write(store.header())) return false;
   for (const std::string& block : store.blocks())
-    if (!write_all(fd, block)) return false;
+    if (!out.write(block)) return false;
   return true;
 }
 

@@ -95,6 +95,8 @@ TEST_F(Grid, RowsAreTheListPathsRows) {
       {"csv", "--step 0.1 Co Cr Fe", "--format csv"},
       {"jsonl, Kittel radii", "--step 0.1 Co Cr Fe Ni Ti", "--format jsonl --radii kittel-cn12"},
       {"wyniki", "--step 0.1 Co Cr Fe Ni", "--format wyniki --columns WZOR,OMEGA,COMPOSITION"},
+      {"STATUS of elements without data", "--step 0.1 He=0-0.3 Co Cr Fe", "--status"},
+      {"STATUS in jsonl", "--step 0.1 --pick 2 He Co Cr Fe", "--format jsonl --columns WZOR,STATUS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -388,7 +390,7 @@ TEST_F(Grid, Errors) {
     std::string in_err;
   } cases[] = {
       {"grid", 2, "grid: no element given"},
-      {"grid Fe Xx", 2, "element 'Xx': unknown element symbol; did you mean 'Xe'?"},
+      {"grid Fe Xx", 2, "element 'Xx': unknown element symbol (did you mean Xe?)"},
       {"grid fe Ni", 2, "element 'fe': not an element symbol"},
       {"grid --step 0.3 Fe Ni", 2, "--step '0.3': 1/0.3 is not a whole number"},
       {"grid Fe Fe", 2, "element 'Fe': listed twice"},

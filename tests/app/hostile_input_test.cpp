@@ -174,11 +174,13 @@ TEST_F(HostileInput, OddLines) {
        row("Al\xC3\x28" "Co", kNan7, "AC\t\t") + row("\xA3\xF3" "dz", kUnknownAlone, "\t\t") +
            row("Fe\xC5\x81", kNan7, "X\t\t") +
            row("AlCoCrFeNi", kAlCoCrFeNi, "AC\tBCC\t\xA3\xF3" "d\xBC"),
-       "hea-params: lista_do_przeliczenia.txt:1: wzor 'Al\xC3(Co': liczba atomow '\xC3(Co' " +
-           not_a_count +
-           "hea-params: lista_do_przeliczenia.txt:2: wzor '\xA3\xF3" "dz': nieznany symbol "
-           "pierwiastka '\xA3\xF3" "dz'; liczy sie z zerami\n"
-           "hea-params: lista_do_przeliczenia.txt:3: wzor 'Fe\xC5\x81': liczba atomow '\xC5\x81' " +
+       // 0x28 after the broken sequence is a bracket
+       "hea-params: lista_do_przeliczenia.txt:1: wzor 'Al\xC3(Co': nawiasy nie sa czytane "
+       "('\xC3(Co'): wpisz kazdy pierwiastek z wlasna liczba atomow, np. Fe2Ni2Al zamiast "
+       "(FeNi)2Al; wyniki stopu to nan\n"
+       "hea-params: lista_do_przeliczenia.txt:2: wzor '\xA3\xF3" "dz': nieznany symbol "
+       "pierwiastka '\xA3\xF3" "dz'; liczy sie z zerami\n"
+       "hea-params: lista_do_przeliczenia.txt:3: wzor 'Fe\xC5\x81': liczba atomow '\xC5\x81' " +
            not_a_count},
       {"a count of 1e308 written out", huge_count + " AC",
        row(huge_count,
@@ -190,9 +192,14 @@ TEST_F(HostileInput, OddLines) {
            "0.058065\t99.757774\t1.243651\t0.361188\t11.416129\t-0.000083\t49.531916", "\t\t"),
        "hea-params: lista_do_przeliczenia.txt:1: wzor 'Fe1e308Ni': nieznany symbol pierwiastka "
        "'e'; liczy sie z zerami\n"},
-      {"counts of 0", "Fe0Ni0 AC", row("Fe0Ni0", kNan7, "AC\t\t"), ""},
+      {"counts of 0", "Fe0Ni0 AC", row("Fe0Ni0", kNan7, "AC\t\t"),
+       "hea-params: lista_do_przeliczenia.txt:1: wzor 'Fe0Ni0': liczba atomow 0 dla 'Fe', 'Ni': "
+       "skladnik wchodzi z udzialem 0 (entropia i omega to nan, delta i chi nadal go licza); "
+       "pomin nieobecny pierwiastek\n"},
       {"counts of -1 and 1", "Fe-1Ni1 AC",
-       row("Fe-1Ni1", "nan\tnan\tnan\tnan\tnan\tinf\tnan", "AC\t\t"), ""},
+       row("Fe-1Ni1", "nan\tnan\tnan\tnan\tnan\tinf\tnan", "AC\t\t"),
+       "hea-params: lista_do_przeliczenia.txt:1: wzor 'Fe-1Ni1': ujemna liczba atomow dla 'Fe': "
+       "ulamek molowy ponizej 0 nie ma sensu fizycznego; policzono jak zapisano\n"},
       {"a 400-digit count", beyond_double + " AC", row(beyond_double, kNan7, "AC\t\t"),
        "hea-params: lista_do_przeliczenia.txt:1: wzor 'Fe" + std::string(58, '9') +
            "...': liczba atomow '" + std::string(40, '9') +
@@ -208,35 +215,57 @@ TEST_F(HostileInput, OddLines) {
   }
 }
 
-// One unknown symbol of 50 MB; a million components (refused at once, whatever their number).
+// The console lines of one list line.
+std::string echo_of(std::string_view line, std::string_view condition, std::string_view structure,
+                    std::string_view source, std::string_view normalised) {
+  std::string text;
+  for (const auto& [label, value] : {std::pair{"Pobrana linijka: ", line},
+                                     {"Processing Condition: ", condition},
+                                     {"Struktura: ", structure},
+                                     {"References: ", source},
+                                     {"Po obrobce: ", normalised}})
+    ((text += label) += value) += '\n';
+  return text + '\n';
+}
+
+// Lines past the limit of 1 MiB before the line feed: one unknown symbol of 50 MB, a million
+// components, 50 MB after the four words. Each is read past; its row keeps the words within the
+// limit and is nan, with one warning, and the echo shows the bytes kept. Within the limit, half a
+// million components are refused at once, whatever their number.
 TEST_F(HostileInput, FiftyMegabyteLines) {
   with_data();
-  const std::string x = std::string(50'000'000, 'x'), fe = repeated("Fe", 1'000'000);
+  const std::size_t limit = 1u << 20;
+  const std::string x(50'000'000, 'x'), fe = repeated("Fe", 1'000'000);
+  const std::string half = repeated("Fe", 500'000), words = "AlCoCrFeNi AC BCC R50";
   const std::string shown = "hea-params: lista_do_przeliczenia.txt:1: wzor '";
+  const std::string cut = "': linijka ma wiecej niz 1048576 bajtow: czytane jest tylko pierwsze "
+                          "1048576 bajtow, a wyniki stopu to nan\n";
+  const std::string kept_x = x.substr(0, limit), kept_fe = fe.substr(0, limit);
   const struct {
     const char* name;
-    const std::string& formula;
-    std::string_view numbers;
-    std::string normalised, err;
+    std::string line, row, echo, err;
   } cases[] = {
-      {"one symbol", x, kUnknownAlone, x + " 1",
-       shown + std::string(60, 'x') + "...': nieznany symbol pierwiastka '" +
-           std::string(20, 'x') + "...'; liczy sie z zerami\n"},
-      {"a million components", fe, kNan7, repeated("Fe 1 ", 999'999) + "Fe 1",
+      {"one symbol", x + " AC BCC R50", row(kept_x, kNan7, "\t\t"),
+       echo_of(kept_x, "", "", "", kept_x + " 1"),
+       shown + std::string(60, 'x') + "..." + cut},
+      {"a million components", fe + " AC BCC R50", row(kept_fe, kNan7, "\t\t"),
+       echo_of(kept_fe, "", "", "", repeated("Fe 1 ", limit / 2 - 1) + "Fe 1"),
+       shown + repeated("Fe", 30) + "..." + cut},
+      {"50 MB after the four words", words + " " + x, row("AlCoCrFeNi", kNan7, "AC\tBCC\tR50"),
+       echo_of((words + " " + x).substr(0, limit), "AC", "BCC", "R50", "Al 1 Co 1 Cr 1 Fe 1 Ni 1"),
+       shown + "AlCoCrFeNi" + cut},
+      {"half a million components", half + " AC BCC R50", row(half, kNan7, "AC\tBCC\tR50"),
+       echo_of(half + " AC BCC R50", "AC", "BCC", "R50", repeated("Fe 1 ", 499'999) + "Fe 1"),
        shown + repeated("Fe", 30) + "...': wiecej niz 1000 skladnikow (entalpia par bylaby "
        "liczona zbyt dlugo); wyniki stopu to nan\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    with_list(c.formula + " AC BCC R50");
+    with_list(c.line);
     const Result r = run();
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.results == std::string(kHeader) + row(c.formula, c.numbers, "AC\tBCC\tR50"))
-        << r.results.size() << " bytes";
-    const std::string echo = "Pobrana linijka: " + c.formula + " AC BCC R50\nProcessing "
-                             "Condition: AC\nStruktura: BCC\nReferences: R50\nPo obrobce: " +
-                             c.normalised + "\n\n" + std::string(kPrompt);
-    EXPECT_TRUE(r.out == echo) << r.out.size() << " bytes";
+    EXPECT_TRUE(r.results == std::string(kHeader) + c.row) << r.results.size() << " bytes";
+    EXPECT_TRUE(r.out == c.echo + std::string(kPrompt)) << r.out.size() << " bytes";
     EXPECT_EQ(r.err, c.err);
   }
 }
@@ -294,6 +323,11 @@ std::string with_entry(std::string text, int i, int j, const std::string& word) 
   for (int line = 0; line < i; ++line) at = text.find('\n', at) + 1;
   for (int column = 0; column < j; ++column) at = text.find(' ', at) + 1;
   return text.replace(at, text.find(' ', at) - at, word);
+}
+
+// The text with its placeholder {1} filled.
+std::string hea_fill(std::string text, const std::string& value) {
+  return text.replace(text.find("{1}"), 3, value);
 }
 
 std::string first_rows(const std::string& text, int rows) {
@@ -368,6 +402,61 @@ TEST_F(HostileInput, DamagedDataFiles) {
   }
 }
 
+// Data files past their limits (4 MiB of element file, 16 MiB of matrix, words of 4096 bytes)
+// read as if they ended before the word at fault, and the warning blames the limit; /dev/zero as
+// either file is one endless word. Past the last value read, nothing counts.
+TEST_F(HostileInput, DataFilesPastTheirLimits) {
+  const std::string elements = metal_fixture::element_file();
+  const std::string matrix = metal_fixture::enthalpy_file();
+  const std::string before_cr = elements.substr(0, elements.find("Cr 24"));
+  const std::string rows = first_rows(matrix, 20);
+  const std::string records = "hea-params: dane_metali.txt: rekord ";
+  const std::string repeat = "; kolejne rekordy powtarzaja ostatnie wartosci\n";
+  const std::string pairs = "hea-params: enthalpy_table.txt: liczba ";
+  const std::string zero = "; dalsze pary maja entalpie 0\n";
+  const std::string larger = ": plik ma wiecej niz {1} bajtow, o wiele wiecej niz jakakolwiek "
+                             "tabela; dalsza czesc nie jest czytana";
+  const std::string nul_word = ": slowo '" + std::string(40, '?') + "...' ma wiecej niz 4096 bajtow";
+  const struct {
+    const char* name;
+    std::string setup, elements, matrix;
+    std::string cut_elements, cut_matrix;  // the files as they end where the reading stops
+    std::string err;                       // the data file's warning
+  } cases[] = {
+      {"element file past 4 MiB", "", before_cr + std::string(4u << 20, ' ') + elements.substr(
+       before_cr.size()), matrix, before_cr, matrix,
+       records + "3" + hea_fill(larger, "4194304") + repeat},
+      {"a word of 5000 bytes in the element file", "", before_cr + std::string(5000, '1') + " " +
+       elements.substr(before_cr.size()), matrix, before_cr, matrix,
+       records + "3: slowo '" + std::string(40, '1') + "...' ma wiecej niz 4096 bajtow" + repeat},
+      {"element file is /dev/zero", "ln -sf /dev/zero dane_metali.txt && ", "", matrix, "", matrix,
+       records + "1" + nul_word + repeat},
+      {"matrix past 16 MiB", "", elements, rows + std::string(16u << 20, '\n') +
+       matrix.substr(rows.size()), elements, rows,
+       pairs + "1821 (wiersz 20, kolumna 0)" + hea_fill(larger, "16777216") + zero},
+      {"matrix is /dev/zero", "ln -sf /dev/zero enthalpy_table.txt && ", elements, "", elements,
+       "", pairs + "1 (wiersz 0, kolumna 0)" + nul_word + zero},
+      {"5 MB after the 93rd record", "", elements + std::string(5'000'000, 'x'), matrix, elements,
+       matrix, ""},
+  };
+  with_list("AlCoCrFeNi AC BCC R");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "dane_metali.txt");  // a link to /dev/zero of the case before
+    fs::remove(dir / "enthalpy_table.txt");
+    write_file(dir / "dane_metali.txt", c.cut_elements);
+    write_file(dir / "enthalpy_table.txt", c.cut_matrix);
+    const Result cut = run();
+    write_file(dir / "dane_metali.txt", c.elements);
+    write_file(dir / "enthalpy_table.txt", c.matrix);
+    const Result r = run(c.setup);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.results, cut.results);
+    // the same warnings, but the first: the file does not end there, a limit is reached
+    EXPECT_EQ(r.err, c.err.empty() ? cut.err : c.err + cut.err.substr(cut.err.find('\n') + 1));
+  }
+}
+
 // ---- where the files are ------------------------------------------------------------------
 
 TEST_F(HostileInput, InputsThatAreNotFiles) {
@@ -424,33 +513,51 @@ TEST_F(HostileInput, InputsThatAreNotFiles) {
 // ---- the results file ---------------------------------------------------------------------
 
 // More faults than wyniki.txt being a folder or on a full device (end_to_end_test.cpp). CI runs
-// as root, so they come from the file system and the limits, not from permission bits.
+// as root, so they come from the file system and the limits, not from permission bits. The table
+// goes to a temporary file first, so an earlier wyniki.txt stays whole whatever fails.
 TEST_F(HostileInput, ResultsThatCannotBeWritten) {
   with_data();
   with_list(repeated("AlCoCrFeNi AC BCC R\n", 3000));  // about 250 kB of results
   const std::string cannot = "hea-params: wyniki.txt: cannot ";
   const std::string english = "export LANGUAGE=; ";  // the system's texts of errno are English
+  const std::string earlier = std::string(kHeader) + row("AlCoCrFeNi", kAlCoCrFeNi, "AC\tBCC\tR");
   const struct {
     const char* name;
-    std::string setup, console;
+    std::string earlier, setup, console;
     int status;
     std::string err;
-    std::size_t file_bytes;  // what is left in wyniki.txt
   } cases[] = {
-      {"a link into a missing folder", english + "ln -s missing/wyniki.txt wyniki.txt && ", "", 1,
-       cannot + "create the results file: No such file or directory\n", 0},
-      // the part written stays, and the message says the file is not whole
-      {"a file size limit", english + "ulimit -f 64 && ", " >/dev/null", 1,
-       cannot + "write the whole results file: File too large\n", 65536},
+      {"a link into a missing folder", "", english + "ln -s missing/wyniki.txt wyniki.txt && ", "",
+       1, cannot + "create the results file: No such file or directory\n"},
+      {"a file size limit", "", english + "ulimit -f 64 && ", " >/dev/null", 1,
+       cannot + "write the whole results file: File too large\n"},
+      {"a file size limit and an earlier file", earlier, english + "ulimit -f 64 && ",
+       " >/dev/null", 1, cannot + "write the whole results file: File too large\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(dir / "wyniki.txt");
+    if (!c.earlier.empty()) write_file(dir / "wyniki.txt", c.earlier);
     const Result r = run(c.setup, c.console);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.has_results ? fs::file_size(dir / "wyniki.txt") : 0u, c.file_bytes);
+    EXPECT_EQ(r.results, c.earlier);
+    for (const auto& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
   }
+}
+
+// The rows of the interactive run are kept until the key: a list too long for the memory left
+// ends the run with a message and status 1, and an earlier wyniki.txt stays as it was.
+TEST_F(HostileInput, ListLongerThanTheMemory) {
+  if (scratch::kAddressSanitizer) GTEST_SKIP() << "no memory limit under AddressSanitizer";
+  with_data();
+  with_list(repeated("Fe\n", 3'000'000));
+  write_file(dir / "wyniki.txt", "earlier results\n");
+  const Result r = run("ulimit -v 150000; ", " >/dev/null");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "hea-params: za malo pamieci; przebieg przerwany\n");
+  EXPECT_EQ(r.results, "earlier results\n");
 }
 
 // Written in place into what is not a plain file: a FIFO with a reader, a full console.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "hea/alloy_line.h"
 
 namespace hea {
 namespace {
@@ -68,6 +69,37 @@ TEST(AlloyList, PassesPerLine) {
     const Pass pass = run(c.list);
     EXPECT_EQ(pass.rows, c.rows);
     EXPECT_EQ(pass.console.substr(0, c.first_echo.size()), c.first_echo);
+  }
+}
+
+// A line longer than kMaxLineBytes before its line feed is read past: the pass echoes the bytes
+// kept and stores seven nan with the words kept; the next line is read as usual.
+TEST(AlloyList, LinesPastTheLimit) {
+  const std::string words = "AlCoCrFeNi AC BCC R";
+  const std::string full = words + std::string(kMaxLineBytes - words.size(), ' ');
+  const std::string short_of_it = full.substr(0, kMaxLineBytes - 1);
+  const std::string three_mb = words + ' ' + std::string(3u << 20, 'x');
+  const struct {
+    const char* name;
+    std::string line, echoed;
+    bool cut;
+  } cases[] = {
+      {"exactly the limit", full, full, false},
+      {"one byte past it", full + "x", full, true},
+      {"a carriage return past it", full + "\r", full, true},
+      {"a carriage return within it", short_of_it + "\r", short_of_it, false},
+      {"three megabytes", three_mb, three_mb.substr(0, kMaxLineBytes), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Pass pass = run(c.line + "\nFe AC");
+    EXPECT_EQ(pass.rows, 2u);
+    const std::string echo = "Pobrana linijka: " + c.echoed + "\nProcessing Condition: AC\n";
+    EXPECT_TRUE(pass.console.starts_with(echo)) << pass.console.substr(0, 100);
+    EXPECT_NE(pass.console.find("\n\nPobrana linijka: Fe AC\n"), std::string::npos);
+    const std::string nan = "AlCoCrFeNi\tnan\tnan\tnan\tnan\tnan\tnan\tnan\tAC\tBCC\tR\t\r\n";
+    EXPECT_TRUE(pass.first_row.starts_with(c.cut ? nan : "AlCoCrFeNi\t7.200000\t"))
+        << pass.first_row;
   }
 }
 

@@ -88,7 +88,7 @@ TEST_F(LiteratureOptions, ListOfColumnsAndAllOfThem) {
     EXPECT_NE(listed.out.find("\n" + name + "\t"), std::string::npos) << name;
     start = tab + 1;
   }
-  EXPECT_EQ(columns, 30u);
+  EXPECT_EQ(columns, 31u);
   EXPECT_NE(listed.out.find("S_E\tk_B per atom\t"), std::string::npos);
 }
 

@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 
 PROMPT = b"Wcisnij ENTER by zapisac i wyjsc."
@@ -161,32 +162,53 @@ def check_terminal_gone(binary):
         s.close()
 
 
-def check_progress(binary):
+def check_progress(binary, table_on_terminal=False):
     """Batch mode with stderr on a terminal: a run of over a second shows its progress line, and
-    the line is erased at the end."""
+    the line is erased at the end. With the table on that terminal too, no progress line cuts
+    into its rows."""
     folder = tempfile.mkdtemp(prefix="hea-progress-")
     master, slave = os.openpty()
+    shown = bytearray()
+    drain = threading.Thread(target=read_all, args=(master, shown), daemon=True)
+    drain.start()
     try:
         fifo = os.path.join(folder, "list")
         os.mkfifo(fifo)
-        proc = subprocess.Popen([binary, "-j", "2", "-o", os.path.join(folder, "out.tsv"), fifo],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=slave,
-                                env={**os.environ, "LC_ALL": "C", "LANGUAGE": ""})
+        output = "-" if table_on_terminal else os.path.join(folder, "out.tsv")
+        proc = subprocess.Popen([binary, "-j", "2", "-o", output, fifo],
+                                stdin=subprocess.DEVNULL,
+                                stdout=slave if table_on_terminal else subprocess.DEVNULL,
+                                stderr=slave, env={**os.environ, "LC_ALL": "C", "LANGUAGE": ""})
         with open(fifo, "w") as feed:  # alloys for about 1.6 s
             for _ in range(16):
                 feed.write("AlCoCrFeNi AC BCC R\n" * 2000)
                 feed.flush()
                 time.sleep(0.1)
         assert proc.wait(timeout=LIMIT) == 0, "batch run failed"
-        shown = b""
-        while select.select([master], [], [], 0.2)[0]:
-            shown += os.read(master, 65536)
-        assert b"alloys/s" in shown, "no progress line: %r" % shown[-200:]
-        assert shown.endswith(b"\r\x1b[K"), "progress line not erased: %r" % shown[-40:]
+        time.sleep(0.3)
+        if table_on_terminal:
+            assert b"alloys/s" not in shown, "a progress line among the rows"
+            assert shown.count(b"AlCoCrFeNi\t") == 32000, "rows lost"
+        else:
+            assert b"alloys/s" in shown, "no progress line: %r" % shown[-200:]
+            assert shown.endswith(b"\r\x1b[K"), "progress line not erased: %r" % shown[-40:]
     finally:
-        os.close(master)
         os.close(slave)
+        drain.join(timeout=5)
+        os.close(master)
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def read_all(fd, into):
+    """Reads a terminal's output into a bytearray until it is closed."""
+    while True:
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            return
+        if not chunk:
+            return
+        into += chunk
 
 
 def main():
@@ -203,6 +225,8 @@ def main():
             binary, lambda s: os.write(s.master, b"\x03"), signal.SIGINT)),
         ("terminal closed before a key (hangup ignored)", lambda: check_terminal_gone(binary)),
         ("batch progress line on a terminal", lambda: check_progress(binary)),
+        ("no progress line when the table goes to the terminal",
+         lambda: check_progress(binary, table_on_terminal=True)),
     ]
     passed = failed = 0
     for name, check in checks:

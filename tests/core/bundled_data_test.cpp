@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bundled_data.h"
+#include "hea/reference_data.h"
 
 #ifndef HEA_SOURCE_DIR
 #error "HEA_SOURCE_DIR must name the project root"
@@ -245,6 +246,22 @@ TEST(BundledData, IsTheDataFolder) {
   };
   EXPECT_EQ(hea::bundled_element_file(), read("dane_metali.txt"));
   EXPECT_EQ(hea::bundled_enthalpy_file(), read("enthalpy_table.txt"));
+  EXPECT_EQ(hea::bundled_coverage_file(), read("enthalpy_coverage.tsv"));
+}
+
+// The 71 elements of the Takeuchi-Inoue table within the matrix; a pair with any other one, or
+// with row 0 of the unknown symbols, has no value. Outside the matrix a pair is nan, not 0.
+TEST(BundledData, CoverageOfTheMatrix) {
+  const hea::EnthalpyCoverage coverage = hea::ReferenceData::bundled().coverage;
+  ASSERT_TRUE(coverage.known);
+  int covered = 0;
+  for (int z = 0; z < hea::kMatrixSize; ++z) covered += coverage.covered[z];
+  EXPECT_EQ(covered, 71);
+  for (const auto& [z, lacks] : {std::pair{26, false}, {89, true}, {88, true}, {84, true},
+                                 {0, true}, {90, false}, {92, false}, {-1, false}}) {
+    SCOPED_TRACE(z);
+    EXPECT_EQ(coverage.lacks_pairs(z), lacks);
+  }
 }
 
 }  // namespace

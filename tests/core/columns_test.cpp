@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -57,6 +58,18 @@ TEST(Columns, ValuesOfARow) {
     if (column.kind == ColumnKind::number) EXPECT_EQ(row.numbers[column.slot], c.number);
     else EXPECT_EQ(row.texts[column.slot], c.text);
   }
+}
+
+// STATUS is given only when asked for, after the eleven columns; it carries the row's status text.
+TEST(Columns, StatusIsOnRequestOnly) {
+  const int status = find_column("STATUS");
+  ASSERT_GE(status, 0);
+  const Column& c = column_registry()[status];
+  EXPECT_EQ(c.slot, static_cast<int>(TextSlot::status));
+  const std::vector<int> table = default_columns();
+  EXPECT_EQ(std::count(table.begin(), table.end(), status), 0);
+  Row row = make_row({"FeNi", "AC", "FCC", "R1"}, Parameters{});
+  EXPECT_EQ(row.text(TextSlot::status), "");  // the caller's to fill
 }
 
 // The README's parameter table is the registry's: one row a number column, in registry order.

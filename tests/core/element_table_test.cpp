@@ -61,5 +61,39 @@ TEST(ElementTable, ShortTableSearchesWhatIsLoaded) {
   EXPECT_EQ(three.find("S4"), -1);
 }
 
+// The "did you mean" rule: case, then look-alike characters, then one character changed when
+// only one symbol is that close; never a real element's symbol, never far from what was written.
+TEST(ElementTable, NearestSymbolIsCloseAndUnique) {
+  std::vector<ElementRecord> records;
+  for (const char* sym : {"Al", "Co", "Cr", "Fe", "Ni", "Nb", "Nd", "V", "W", "Xe", "I", "Ta",
+                          "Ti", "Tl"})
+    records.push_back(record(sym, 1));
+  records.resize(kSearchedRecords, record("", 0));
+  records.push_back(record("Zq", 93));  // never searched, so never suggested
+  const ElementTable table(records);
+  const struct {
+    std::string_view written;
+    std::string_view meant;  // "" for no suggestion
+  } cases[] = {
+      {"fe", "Fe"},   // another case
+      {"v", "V"},
+      {"Nl", "Ni"},   // a look-alike beats Nb and Nd, one letter away as well
+      {"l", "I"},
+      {"Xq", "Xe"},   // one letter changed, the only symbol that close
+      {"Nx", ""},     // Ni, Nb and Nd equally close
+      {"Tx", ""},     // Ta, Ti, Tl
+      {"e", ""},      // a one-letter symbol changed keeps nothing of what was written
+      {"Mn", ""},     // a real element the table lacks: not a typo
+      {"Zz", ""},     // Zq is past the searched records
+      {"Fee", ""},    // another length
+      {"Xe", ""},     // known
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const int k = table.nearest(c.written);
+    EXPECT_EQ(k < 0 ? std::string_view() : std::string_view(table[k].symbol), c.meant);
+  }
+}
+
 }  // namespace
 }  // namespace hea

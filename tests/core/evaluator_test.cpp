@@ -103,5 +103,95 @@ TEST_F(Evaluation, SameBitsAsTheNumericEntryPoint) {
   for (int k = 0; k < 7; ++k) EXPECT_EQ(std::bit_cast<std::uint64_t>(a[k]), std::bit_cast<std::uint64_t>(b[k]));
 }
 
+// What is doubtful about a formula, against the bundled data (whose pair coverage is known).
+class BundledEvaluation : public ::testing::Test {
+ protected:
+  const ReferenceData data = ReferenceData::bundled();
+  Evaluator evaluator{data};
+
+  std::string symbol(int record) const { return data.elements[record].symbol; }
+};
+
+TEST_F(BundledEvaluation, FindingsOfFormulas) {
+  using F = Finding;
+  const struct {
+    std::string formula;
+    Findings found;
+  } cases[] = {
+      {"AlCoCrFeNi", {}},
+      {"Al0,5CoCrFeNi", {F::count_text, F::zero_count}},  // read as Al0: a comma is no point
+      {"Fe1,5Ni", {F::count_text}},
+      {"Fe50%Ni50%", {F::malformed}},  // the first count runs on into 'Ni'
+      {"Al0CoCrFeNi", {F::zero_count}},
+      {"Fe-1Ni2", {F::negative_count}},
+      {"FeNiFe", {F::repeated_symbol}},  // Fe-Fe is a repeat, not a missing pair
+      {"CoCrFeMnNB", {F::case_typo}},
+      {"CoCrFeMnN1B", {}},  // the count says N and B are meant
+      {"FePB", {F::case_typo}},
+      {"VW", {}},  // 'Vw' is no symbol
+      {"AlCoCrFeNI", {F::case_typo, F::no_data, F::missing_pair}},  // iodine: no radius, no pairs
+      {"AlCoCrFeNl", {F::unknown_symbol}},
+      {"FeAc", {F::missing_pair}},
+      {"Ac", {}},  // no pair at all
+      {"FeXxAc", {F::unknown_symbol, F::missing_pair}},
+      {"FeHe", {F::no_data, F::missing_pair}},
+      {"", {F::empty}},
+      {"(FeNi)2Al", {F::malformed}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    std::string got, expected;
+    append_status(got, evaluator.evaluate(c.formula).findings);
+    append_status(expected, c.found);
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST_F(BundledEvaluation, NamesWhatItFound) {
+  const AlloyEvaluation& counts = evaluator.evaluate("Al0,5Co0Fe-1Ni1,5Co0");
+  EXPECT_EQ(counts.count_texts.names, (std::vector<std::string_view>{"0,5", "1,5"}));
+  EXPECT_EQ(counts.zero_counts.names, (std::vector<std::string_view>{"Al", "Co"}));
+  EXPECT_EQ(counts.negative_counts.names, std::vector<std::string_view>{"Fe"});
+
+  const AlloyEvaluation& typos = evaluator.evaluate("NBICO");  // N + B, then I + C + O
+  ASSERT_EQ(typos.case_typos.size(), 2u);
+  EXPECT_EQ(symbol(typos.case_typos[0].record), "Nb");
+  EXPECT_EQ(typos.case_typos[1].first, "C");
+  EXPECT_EQ(symbol(typos.case_typos[1].record), "Co");
+
+  const AlloyEvaluation& unknown = evaluator.evaluate("Nl1fe1NpMn");
+  ASSERT_EQ(unknown.unknown_hints.size(), 3u);
+  EXPECT_EQ(symbol(unknown.unknown_hints[0].suggestion), "Ni");
+  EXPECT_EQ(symbol(unknown.unknown_hints[1].suggestion), "Fe");
+  EXPECT_EQ(unknown.unknown_hints[2].suggestion, -1);
+  EXPECT_TRUE(unknown.unknown_hints[2].only_unsearched);  // Np: record 93
+  EXPECT_FALSE(unknown.unknown_hints[0].only_unsearched);
+}
+
+// Each pair of distinct elements once, in the order first met, the earlier one first.
+TEST_F(BundledEvaluation, MissingPairs) {
+  const AlloyEvaluation& alloy = evaluator.evaluate("FePoFeRaAcNi");
+  std::string pairs;
+  for (const RecordPair& p : alloy.missing_pairs)
+    pairs += symbol(p.earlier) + "-" + symbol(p.later) + " ";
+  EXPECT_EQ(pairs, "Fe-Po Fe-Ra Fe-Ac Po-Ra Po-Ac Po-Ni Ra-Ac Ra-Ni Ac-Ni ");
+  const RowNumbers a = row_numbers(alloy.parameters);
+  const RowNumbers b = row_numbers(Evaluator(data).evaluate("FePoFeRaAcNi").parameters);
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(a[k], b[k]) << k;
+}
+
+// Of a matrix read from a file nothing is known, unless it is the bundled one entry for entry.
+TEST(EnthalpyCoverage, OnlyTheBundledMatrixHasIt) {
+  const ReferenceData fixture = cantor_fixture::data();
+  EXPECT_FALSE(fixture.coverage.known);
+  EXPECT_TRUE(Evaluator(fixture).evaluate("FeHe").missing_pairs.empty());
+  ReferenceData copy = ReferenceData::bundled();
+  copy.coverage = enthalpy_coverage(copy.enthalpy);
+  EXPECT_TRUE(copy.coverage.known);
+  EXPECT_EQ(Evaluator(copy).evaluate("FeAc").missing_pairs.size(), 1u);
+  copy.enthalpy.at(26, 28) = -2.5;  // one pair changed: the user's own matrix
+  EXPECT_FALSE(enthalpy_coverage(copy.enthalpy).known);
+}
+
 }  // namespace
 }  // namespace hea

@@ -187,5 +187,69 @@ TEST(SplitComponents, RejectsMalformedFormulas) {
   }
 }
 
+// The likely reason of a fault, so that the message can say what to write instead.
+TEST(SplitComponents, FindsTheCauseOfAFault) {
+  const struct {
+    std::string formula;
+    FormulaCause cause;
+    std::string_view word;
+  } cases[] = {
+      {"(FeNi)2Al", FormulaCause::brackets, "(Fe"},
+      {"Fe(Ni)", FormulaCause::brackets, "(Ni"},
+      {"V.5Ni", FormulaCause::fraction_without_zero, "V.5"},
+      {"AlV.5", FormulaCause::fraction_without_zero, "V.5"},
+      {"Fe5.Ni", FormulaCause::count_runs_on, "5.Ni"},
+      {"Fe1,Ni", FormulaCause::count_runs_on, "1,Ni"},
+      {"2Fe", FormulaCause::count_first, "2"},
+      {"1", FormulaCause::count_first, "1"},
+      {"Fe-Ni", FormulaCause::none, ""},
+      {"AlCoCrFeNi_2", FormulaCause::none, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    const std::string text = normalised(c.formula);
+    const Components got = split(text);
+    ASSERT_NE(got.fault, FormulaFault::none);
+    EXPECT_EQ(got.cause, c.cause);
+    EXPECT_EQ(got.cause_word, c.word);
+  }
+}
+
+// Counts of 0 or below and count words with more than their number are marked for a closer look.
+TEST(SplitComponents, MarksOddCounts) {
+  const struct {
+    std::string formula;
+    bool odd;
+  } cases[] = {
+      {"Al 0.5 Co 1", false}, {"Al 0,5 Co 1", true}, {"Al 0 Co 1", true},
+      {"Fe -1 Ni 2", true},   {"Fe 50% Ni 1", true}, {"Fe 2e1 Ni 1e", true},
+      {"Fe -0 Ni 1", true},   {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    EXPECT_EQ(split(c.formula).odd_counts, c.odd);
+  }
+}
+
+// 'NB' and 'N1B' give the same words; only the formula tells whether N's count was written.
+TEST(CountWritten, TellsWrittenFromPutInCounts) {
+  const struct {
+    std::string formula;
+    std::size_t component;
+    bool written;
+  } cases[] = {
+      {"NB", 0, false},        {"N1B", 0, true},       {"CoCrFeMnNB", 4, false},
+      {"CoCrFeMnN1B", 4, true}, {"AlCoCrFeNI", 4, false}, {"Fe1Ni", 1, false},
+      {"Fe1Ni", 0, true},      {"Al0.5Co", 0, true},   {"Fe Ni", 1, true},  // blanks: no hint
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    const std::string text = normalised(c.formula);
+    const Components got = split(text);
+    ASSERT_GT(got.symbols.size(), c.component);
+    EXPECT_EQ(count_written(c.formula, got, c.component), c.written);
+  }
+}
+
 }  // namespace
 }  // namespace hea

@@ -328,9 +328,13 @@ void expect_matches_strtod(const std::string& word) {
     EXPECT_EQ(got.status, CountParse::Status::not_a_number);
   } else if (std::isinf(expected) || (expected == 0 && errno == ERANGE)) {
     EXPECT_EQ(got.status, CountParse::Status::out_of_range);
+    EXPECT_EQ(leading_number_length(word), static_cast<std::size_t>(end - word.c_str()));
   } else {
     ASSERT_EQ(got.status, CountParse::Status::ok);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(got.value), std::bit_cast<std::uint64_t>(expected));
+    const auto length = static_cast<std::size_t>(end - word.c_str());  // where the rest starts
+    EXPECT_EQ(leading_number_length(word), length);
+    EXPECT_EQ(got.whole, length == word.size());
   }
 }
 

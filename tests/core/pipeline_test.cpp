@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -67,6 +68,38 @@ TEST(OrderedPipeline, StopsWhenTheWriterSaysSo) {
     const Outcome o = run(workers, 1000, 10);
     ASSERT_EQ(o.written.size(), 10u);
     EXPECT_LT(o.read, 1000);  // reading ended early too
+  }
+}
+
+// An exception from any role ends every thread and reaches the caller; nothing is written after
+// the item that failed.
+TEST(OrderedPipeline, PassesOnAnExceptionOfAnyRole) {
+  enum Role { reading, working, writing };
+  for (const Role role : {reading, working, writing}) {
+    for (unsigned workers : {1u, 4u}) {
+      SCOPED_TRACE(testing::Message() << "role " << role << ", workers " << workers);
+      int read = 0;
+      std::vector<int> written;
+      const auto fail_at = [&](Role at, const Item& item) {
+        if (role == at && item.sequence == 50) throw std::runtime_error("item 50");
+      };
+      EXPECT_THROW(run_ordered_pipeline<Item>(
+                       workers, 2 * workers + 2,
+                       [&](Item& item) {
+                         item.sequence = read++;
+                         fail_at(reading, item);
+                         return read <= 1000;
+                       },
+                       [&](Item& item, unsigned) { fail_at(working, item); },
+                       [&](Item& item) {
+                         fail_at(writing, item);
+                         written.push_back(item.sequence);
+                         return true;
+                       }),
+                   std::runtime_error);
+      EXPECT_LE(written.size(), 50u);
+      for (std::size_t k = 0; k < written.size(); ++k) EXPECT_EQ(written[k], static_cast<int>(k));
+    }
   }
 }
 

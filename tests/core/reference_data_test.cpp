@@ -20,14 +20,23 @@ std::string records(int first, int last) {
   return text;
 }
 
-ElementTable elements(const std::string& text, std::vector<DataIssue>& issues) {
+ElementTable elements(const std::string& text, std::vector<DataIssue>& issues,
+                      const DataFileLimits& limits = kElementFileLimits) {
   std::istringstream in(text);
-  return read_element_table(in, issues);
+  return read_element_table(in, issues, limits);
 }
 
-EnthalpyMatrix matrix(const std::string& text, std::vector<DataIssue>& issues) {
+EnthalpyMatrix matrix(const std::string& text, std::vector<DataIssue>& issues,
+                      const DataFileLimits& limits = kEnthalpyFileLimits) {
   std::istringstream in(text);
-  return read_enthalpy_matrix(in, issues);
+  return read_enthalpy_matrix(in, issues, limits);
+}
+
+bool same_record(const ElementRecord& a, const ElementRecord& b) {
+  const ElementProperties &p = a.properties, &q = b.properties;
+  return a.symbol == b.symbol && p.atomic_number == q.atomic_number && p.radius == q.radius &&
+         p.electronegativity == q.electronegativity && p.vec == q.vec &&
+         p.melting_point == q.melting_point;
 }
 
 // n numbers 1, 2, 3, ... separated by the given white space.
@@ -40,7 +49,10 @@ std::string numbers(int n, const char* gap = " ") {
 TEST(ElementFile, ReadsNinetyThreeRecords) {
   std::vector<DataIssue> issues;
   const ElementTable t = elements(records(0, 92) + "ignored 1 2 3 4 5\n", issues);
-  EXPECT_TRUE(issues.empty());
+  ASSERT_EQ(issues.size(), 1u);  // the record after them is not read, and that is said
+  EXPECT_EQ(issues[0].code, DataIssue::Code::unread_records);
+  EXPECT_EQ(issues[0].entry, 94u);
+  EXPECT_EQ(issues[0].word, "ignored");
   ASSERT_EQ(t.size(), 93);
   EXPECT_EQ(t[92].symbol, "S92");
   EXPECT_EQ(t[40].properties.melting_point, 1040.0);
@@ -122,6 +134,96 @@ TEST(ElementFile, SkipsByteOrderMarkAndAnyWhiteSpace) {
   EXPECT_EQ(t[1].properties.melting_point, 1728.0);
 }
 
+// Past a limit the reading goes on as if the file ended before the word at fault: the records
+// from there on repeat the last values read, and the fault noted is the limit's.
+TEST(ElementFile, LimitsStopTheReading) {
+  using Code = DataIssue::Code;
+  const std::string file = records(0, 92);
+  const std::size_t record_5 = file.find("S5 "), radius_5 = file.find("0.500000");
+  const struct {
+    const char* name;
+    std::string text;
+    DataFileLimits limits;
+    int same_records;         // records read as without limits
+    std::string_view symbol;  // of the record that the rest repeat
+    double radius;
+    Code code;
+    std::size_t entry;
+    std::string word;
+  } cases[] = {
+      {"limit inside a symbol", file, {record_5 + 1, 8}, 5, "S4", 0.4, Code::too_large, 6, ""},
+      // record 6 takes its symbol and Z from the file, the rest from record 5
+      {"limit inside a number", file, {radius_5 + 3, 8}, 5, "S5", 0.4, Code::too_large, 6, ""},
+      {"white space past the limit", records(0, 91), {records(0, 91).size() - 1, 8}, 92, "S91",
+       9.1, Code::too_large, 93, ""},
+      {"a word past the word limit", records(0, 3) + "S4 4 0.123456789 1.5 4 1004\n", {4096, 8},
+       4, "S4", 0.3, Code::word_too_long, 5, "0.1234567"},
+      {"NUL bytes, as /dev/zero gives", std::string(100, '\0'), {64, 16}, 0, "", 0.0,
+       Code::word_too_long, 1, std::string(17, '\0')},
+      {"limit inside the byte-order mark", "\xEF\xBB\xBF" + file, {2, 8}, 0, "", 0.0,
+       Code::too_large, 1, ""},
+  };
+  std::vector<DataIssue> none;
+  const ElementTable unlimited = elements(file, none);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DataIssue> issues;
+    const ElementTable t = elements(c.text, issues, c.limits);
+    ASSERT_EQ(t.size(), 93);
+    for (int k = 0; k < c.same_records; ++k) EXPECT_TRUE(same_record(t[k], unlimited[k])) << k;
+    EXPECT_EQ(t[92].symbol, c.symbol);
+    EXPECT_EQ(t[92].properties.radius, c.radius);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].code, c.code);
+    EXPECT_EQ(issues[0].entry, c.entry);
+    EXPECT_EQ(issues[0].word, c.word);
+    EXPECT_EQ(issues[0].limit,
+              c.code == Code::too_large ? c.limits.file_bytes : c.limits.word_bytes);
+  }
+}
+
+// Within its limits a file reads exactly as without them, up to each limit's last byte; what
+// lies past the last record read never counts.
+TEST(ElementFile, WithinTheLimits) {
+  const std::string file = records(0, 92);
+  const struct {
+    const char* name;
+    std::string text;
+    DataFileLimits limits;
+  } cases[] = {
+      {"a file of exactly the size limit", file, {file.size(), 8}},
+      {"a word of exactly the word limit", "S1234567 1 2 3 4 5\n" + records(1, 92), {4096, 8}},
+      {"bytes past the 93rd record", file + std::string(100, 'x'), {file.size() + 10, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DataIssue> limited, unlimited;
+    const ElementTable t = elements(c.text, limited, c.limits);
+    const ElementTable u = elements(c.text, unlimited);
+    // no limit is blamed: words past the 93rd record are only said to be unread
+    for (const auto* issues : {&limited, &unlimited})
+      for (const DataIssue& issue : *issues) EXPECT_EQ(issue.code, DataIssue::Code::unread_records);
+    for (int k = 0; k < 93; ++k) EXPECT_TRUE(same_record(t[k], u[k])) << k;
+  }
+}
+
+// The documented limits themselves: 4 MiB of element file, 16 MiB of matrix, words of 4096 bytes.
+TEST(DataFiles, DefaultLimits) {
+  std::vector<DataIssue> issues;
+  elements(records(0, 1) + std::string(4u << 20, ' ') + records(2, 92), issues);
+  elements(records(0, 1) + std::string(4097, 'x'), issues);
+  matrix(numbers(10) + std::string(16u << 20, '\n') + numbers(8271), issues);
+  ASSERT_EQ(issues.size(), 3u);
+  EXPECT_EQ(issues[0].code, DataIssue::Code::too_large);
+  EXPECT_EQ(issues[0].entry, 3u);
+  EXPECT_EQ(issues[0].limit, 4u << 20);
+  EXPECT_EQ(issues[1].code, DataIssue::Code::word_too_long);
+  EXPECT_EQ(issues[1].limit, 4096u);
+  EXPECT_EQ(issues[2].code, DataIssue::Code::too_large);
+  EXPECT_EQ(issues[2].entry, 11u);
+  EXPECT_EQ(issues[2].limit, 16u << 20);
+}
+
 TEST(EnthalpyFile, ReadsRowByRow) {
   std::vector<DataIssue> issues;
   const EnthalpyMatrix m = matrix(numbers(8281, "\r\n") + "99999 more", issues);
@@ -163,6 +265,39 @@ TEST(EnthalpyFile, ShortOrDamagedFileLeavesTheRestZero) {
     EXPECT_EQ(issues[0].code, c.code);
     EXPECT_EQ(issues[0].entry, c.entry);
     EXPECT_EQ(issues[0].word, c.word);
+  }
+}
+
+// Past a limit the entries from the word at fault on stay 0, and the fault noted is the limit's.
+TEST(EnthalpyFile, LimitsStopTheReading) {
+  using Code = DataIssue::Code;
+  const std::string file = numbers(8281);
+  const std::string long_word = numbers(49) + "1.0000000001 " + numbers(100);
+  const struct {
+    const char* name;
+    std::string text;
+    DataFileLimits limits;
+    std::size_t entry;  // the first entry left 0
+    Code code;
+  } cases[] = {
+      {"limit inside a number", file, {file.find(" 100 ") + 2, 8}, 100, Code::too_large},
+      {"limit at the end of a number", file, {file.find(" 100 ") + 4, 8}, 101, Code::too_large},
+      {"a word past the word limit", long_word, {1 << 20, 8}, 50, Code::word_too_long},
+      {"NUL bytes, as /dev/zero gives", std::string(5000, '\0'), {4096, 64}, 1,
+       Code::word_too_long},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DataIssue> issues;
+    const EnthalpyMatrix m = matrix(c.text, issues, c.limits);
+    for (std::size_t k = 1; k < c.entry; ++k)
+      ASSERT_EQ(m.pair(static_cast<int>((k - 1) / 91), static_cast<int>((k - 1) % 91)),
+                static_cast<double>(k));
+    for (std::size_t k = c.entry; k <= 8281; ++k)
+      ASSERT_EQ(m.pair(static_cast<int>((k - 1) / 91), static_cast<int>((k - 1) % 91)), 0.0);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].code, c.code);
+    EXPECT_EQ(issues[0].entry, c.entry);
   }
 }
 

@@ -1,5 +1,6 @@
-// libFuzzer target: one alloy list line into its results row and warnings (split_line, the
-// evaluator, the tsv row) against a small realistic element table and enthalpy matrix.
+// libFuzzer target: one alloy list line into its results row, its findings and warnings
+// (split_line, the evaluator, the wyniki row) against a small realistic element table and
+// enthalpy matrix, and once more against the bundled data, whose pair coverage is known.
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -122,17 +123,125 @@ void expect_printf_text(const Parameters& p) {
   }
 }
 
+// Whether a count word is a number and nothing more, by strtod (which agrees with parse_count on
+// every count that converts).
+bool whole_number(std::string_view word) {
+  const std::string text(word);
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+// More than four words, by the same white space as the split.
+bool more_than_four_words(std::string_view line) {
+  int words = 0;
+  bool in_word = false;
+  for (char c : line) {
+    const bool blank = c == ' ' || (c >= '\t' && c <= '\r');
+    words += !blank && !in_word;
+    in_word = !blank;
+  }
+  return words > 4;
+}
+
+// Each finding of a formula holds exactly when what it names is there.
+void expect_formula_findings(const AlloyEvaluation& alloy) {
+  const Findings f = alloy.findings;
+  expect(f.has(Finding::malformed) == alloy.malformed(), "malformed finding wrong");
+  if (alloy.malformed()) return;
+  const Components& c = alloy.components;
+  bool zero = false, negative = false, text = false;
+  for (std::size_t i = 0; i < c.counts.size(); ++i) {
+    zero = zero || c.counts[i] == 0.0;
+    negative = negative || c.counts[i] < 0.0;
+    text = text || !whole_number(c.count_words[i]);
+  }
+  expect(f.has(Finding::zero_count) == zero, "zero-count finding wrong");
+  expect(f.has(Finding::negative_count) == negative, "negative-count finding wrong");
+  expect(f.has(Finding::count_text) == text, "count-text finding wrong");
+  bool unknown = false;
+  for (int k : alloy.records) unknown = unknown || k < 0;
+  expect(f.has(Finding::unknown_symbol) == unknown, "unknown-symbol finding wrong");
+  expect(f.has(Finding::empty) == c.symbols.empty(), "empty finding wrong");
+  expect(f.has(Finding::repeated_symbol) == !alloy.repeated.empty(), "repeated finding wrong");
+}
+
+// A hint names a known symbol close to what was written, never one far from it.
+void expect_hints(const AlloyEvaluation& alloy, const ElementTable& elements) {
+  for (std::size_t k = 0; k < alloy.unknown_hints.size(); ++k) {
+    const int record = alloy.unknown_hints[k].suggestion;
+    if (record < 0) continue;
+    const std::string_view written = alloy.unknown.names[k], meant = elements[record].symbol;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < written.size() && i < meant.size(); ++i)
+      changed += std::tolower(static_cast<unsigned char>(written[i])) !=
+                 std::tolower(static_cast<unsigned char>(meant[i]));
+    expect(written.size() == meant.size() && changed <= 1 && elements.find(meant) == record,
+           "suggestion far from the symbol written", written);
+  }
+  for (const CaseTypo& typo : alloy.case_typos) {
+    const std::string lower = {typo.first[0], static_cast<char>(typo.second[0] + 'a' - 'A')};
+    expect(elements[typo.record].symbol == lower, "case typo names another symbol", lower);
+  }
+}
+
+// The status text is "ok" or known codes, each once; a finding --strict refuses has a warning.
+void expect_status(Findings found, const Notes& notes) {
+  std::string status;
+  append_status(status, found);
+  expect((status == "ok") == found.none(), "status ok when something was found", status);
+  std::string rebuilt;
+  for (int k = 0; k < kFindingKinds; ++k)
+    if (found.has(static_cast<Finding>(k)))
+      rebuilt += (rebuilt.empty() ? "" : ",") + std::string(finding_code(static_cast<Finding>(k)));
+  expect(found.none() || status == rebuilt, "status text not the codes of the findings", status);
+  expect(!found.any_of(kStrictFindings) || !notes.empty(), "finding without a warning", status);
+}
+
+void expect_line_findings(const std::string& line, const LineFields& fields) {
+  const Findings found = line_findings(fields);
+  expect(found.has(Finding::extra_words) == more_than_four_words(line), "extra words wrong", line);
+  expect(!found.has(Finding::carriage_return) || line.find('\r') != std::string::npos,
+         "carriage return found where there is none", line);
+}
+
+// Against the bundled data: a pair is missing exactly when one of its two elements is not covered.
+void expect_missing_pairs(const LineFields& fields) {
+  static const ReferenceData bundled = ReferenceData::bundled();
+  static Evaluator evaluator(bundled);
+  const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
+  for (const RecordPair& pair : alloy.missing_pairs) {
+    const std::int32_t a = bundled.elements[pair.earlier].properties.atomic_number;
+    const std::int32_t b = bundled.elements[pair.later].properties.atomic_number;
+    expect(a != b && (bundled.coverage.lacks_pairs(a) || bundled.coverage.lacks_pairs(b)),
+           "a covered pair named as missing");
+  }
+  expect(alloy.findings.has(Finding::missing_pair) == !alloy.missing_pairs.empty(),
+         "missing-pair finding wrong");
+  Notes notes;
+  RecordsNoted noted;
+  add_alloy_notes(alloy, fields.formula, bundled.elements, {"lista.txt", 1}, noted, notes);
+  fuzz_checks::expect_one_line_notes(notes);
+  expect_status(alloy.findings, notes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);
   const LineFields fields = split_line(line);
   Notes notes;
+  add_line_notes(fields, {"lista.txt", 1}, notes);
   const std::string row = row_of(fields, reused, reused_noted, notes);
   const AlloyEvaluation& alloy = reused.evaluate(fields.formula);
   expect_row_shape(row, fields);
   expect_numbers(row, alloy.malformed());
   fuzz_checks::expect_one_line_notes(notes);
+  expect_formula_findings(alloy);
+  expect_hints(alloy, fixture.elements);
+  expect_line_findings(line, fields);
+  expect_status(alloy.findings | line_findings(fields), notes);
+  expect_missing_pairs(fields);
   for (std::string_view word : alloy.components.count_words)
     expect_count_as_strtod(std::string(word));
   expect_printf_text(alloy.parameters);

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "hea/reference_data.h"
 #include "hea/warnings.h"
 
 namespace fuzz_checks {
@@ -32,6 +34,28 @@ inline void expect_one_line(std::string_view text) {
 // A warning is one short line: stderr stays readable whatever bytes the input holds.
 inline void expect_one_line_notes(const hea::Notes& notes) {
   for (const hea::Note& note : notes.items) expect_one_line(note.text);
+}
+
+// A data file read under limits: the index of the value at which a limit stopped the reading, or
+// `values` when none did (and then the faults noted must be those of the reading without
+// limits). A limit is blamed only when passed, and never past an earlier fault of the file.
+inline int limit_stop(std::string_view bytes, const hea::DataFileLimits& limits,
+                      const std::vector<hea::DataIssue>& issues,
+                      const std::vector<hea::DataIssue>& unlimited_issues, int values) {
+  using Code = hea::DataIssue::Code;
+  const bool limited = !issues.empty() && (issues[0].code == Code::too_large ||
+                                           issues[0].code == Code::word_too_long);
+  if (!limited) {
+    expect(issues.size() == unlimited_issues.size(), "limits changed a file within them");
+    return values;
+  }
+  expect(issues[0].code != Code::too_large || bytes.size() > limits.file_bytes,
+         "a file within the size limit blamed on it");
+  expect(issues[0].code != Code::word_too_long || issues[0].word.size() > limits.word_bytes,
+         "a word within the word limit blamed on it");
+  expect(unlimited_issues.empty() || unlimited_issues[0].entry >= issues[0].entry,
+         "a limit blamed past an earlier fault of the file");
+  return static_cast<int>(issues[0].entry) - 1;
 }
 
 }  // namespace fuzz_checks

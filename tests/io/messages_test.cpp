@@ -64,6 +64,85 @@ TEST_F(AlloyNotes, TooManyComponents) {
   EXPECT_NE(notes.items[0].text.find("more than 1000 components"), std::string::npos);
 }
 
+// The findings of the new kinds, against the bundled data: each note names what was written and
+// what to write instead.
+class BundledNotes : public AlloyNotes {
+ protected:
+  Notes bundled_notes_of(std::string_view formula) {
+    Notes notes;
+    add_alloy_notes(bundled_evaluator.evaluate(formula), formula, bundled.elements,
+                    {"lista.txt", 7}, noted, notes);
+    return notes;
+  }
+  const ReferenceData bundled = ReferenceData::bundled();
+  Evaluator bundled_evaluator{bundled};
+};
+
+TEST_F(BundledNotes, SayWhatWasMeant) {
+  const struct {
+    std::string formula;
+    std::vector<std::string_view> notes;
+  } cases[] = {
+      {"Al0,5CoCrFeNi",
+       {"formula 'Al0,5CoCrFeNi': the count '0,5' is read as 0; ',5' after its number is ignored; "
+        "decimal point, not comma: write 0.5",
+        "a count of 0 for 'Al': it takes part with fraction 0"}},
+      {"Fe50%Ni1,2", {"malformed"}},
+      {"Fe50%5Co1,5", {"the count '50%5' is read as 50; '%5' after its number is ignored; the same "
+                        "for 1 more"}},
+      {"Fe-1Ni2", {"a negative count for 'Fe'"}},
+      {"CoCrFeMnNB", {"'NB' is read as N + B; did you mean Nb? (write N1B to keep N and B)"}},
+      {"AlCoCrFeNl", {"unknown element symbol 'Nl' (did you mean Ni?); counted with zeros"}},
+      {"NpFe", {"'Np' (only in record 93, which is never searched)"}},
+      {"FeAc", {"no enthalpy data for Fe-Ac, taken as 0 kJ/mol"}},
+      {"(FeNi)2Al", {"brackets are not read ('(Fe'): write each element with its own count"}},
+      {"Fe5.Ni", {"the count '5.Ni' runs on into the symbol after it ('Ni'); write the count as a "
+                  "plain number (5)"}},
+      {"V.5Ni", {"'V.5': after a one-letter symbol a fraction needs its leading zero; write V0.5"}},
+      {"2Fe", {"the formula starts with '2', a count before any symbol"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    const Notes notes = bundled_notes_of(c.formula);
+    if (c.notes.front() == "malformed") {
+      ASSERT_EQ(notes.items.size(), 1u);
+      EXPECT_NE(notes.items[0].text.find("the alloy's results are nan"), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(notes.items.size(), c.notes.size());
+    for (std::size_t k = 0; k < c.notes.size(); ++k)
+      EXPECT_NE(notes.items[k].text.find(c.notes[k]), std::string::npos) << notes.items[k].text;
+  }
+}
+
+TEST(LineNotes, ExtraWordsAndCarriageReturns) {
+  const struct {
+    std::string line;
+    std::string_view note;  // "" for none
+  } cases[] = {
+      {"CoCrFeNi AC FCC+BCC Smith et al. 2019",
+       "lista.txt:3: formula 'CoCrFeNi': ignored after the fourth word: 'et', 'al.', '2019'; "
+       "write the source as one word (Smith2019)"},
+      {"Fe AC FCC R1 a b c d e",
+       "ignored after the fourth word: 'a', 'b', 'c' (and 2 more)"},
+      {"Fe AC FCC R1\rNi AC BCC R2",
+       "lista.txt:3: formula 'Fe': carriage returns (CR) inside the line, as in a file with "
+       "CR-only line ends: read as one line; convert the line ends to LF; ignored after the "
+       "fourth word: 'Ni', 'AC', 'BCC' (and 1 more)"},
+      {"Fe\rNi", "carriage returns (CR) inside the line"},
+      {"Fe AC FCC R1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    Notes notes;
+    add_line_notes(split_line(c.line), {"lista.txt", 3}, notes);
+    ASSERT_EQ(notes.items.size(), c.note.empty() ? 0u : 1u);
+    if (!c.note.empty()) {
+      EXPECT_NE(notes.items[0].text.find(c.note), std::string::npos) << notes.items[0].text;
+    }
+  }
+}
+
 TEST(DataIssueText, NamesThePlaceAndTheWord) {
   using File = DataIssue::File;
   using Code = DataIssue::Code;
@@ -83,6 +162,9 @@ TEST(DataIssueText, NamesThePlaceAndTheWord) {
       {{File::enthalpy, Code::out_of_range, 8281, "1e999"},
        "dane_metali.txt: number 8281 (row 90, column 90): the number '1e999' is out of range; "
        "the pairs after it have an enthalpy of 0"},
+      {{File::elements, Code::unread_records, 94, "Pu"},
+       "dane_metali.txt: record 94: the file goes on after the last record read ('Pu'); it and "
+       "all after it are ignored"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -15,6 +15,20 @@ namespace scratch {
 
 namespace fs = std::filesystem;
 
+// Under AddressSanitizer the program reserves terabytes of address space, so no test can limit
+// its virtual memory (ulimit -v).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 inline std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -53,6 +67,24 @@ class Folder : public ::testing::Test {
     const int status = std::system(line.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return {code, read_file(dir / "stdout.txt"), read_file(dir / "stderr.txt")};
+  }
+
+  // Runs a bash command in the folder while its subfolder "ro" is read-only even to root: bound
+  // read-only onto itself in a mount namespace of the command's own (as root, or through a user
+  // namespace), or for another user without its write permission. "ro" is as before afterwards.
+  // Status 77 when no such folder can be made here.
+  Outcome shell_with_read_only_folder(const std::string& command) {
+    write_file(dir / "inner.sh", "export LC_ALL=C LANGUAGE=\n" + command + "\n");
+    return shell(
+        "bind='mount --bind ro ro && mount -o remount,bind,ro ro &&\n"
+        "  ! touch ro/.probe 2>/dev/null'\n"
+        "for how in -m -rm; do\n"
+        "  if unshare $how sh -c \"$bind\" 2>/dev/null; then\n"
+        "    exec unshare $how sh -c \"$bind && exec bash inner.sh\"\n"
+        "  fi\n"
+        "done\n"
+        "[ \"$(id -u)\" = 0 ] && exit 77\n"
+        "chmod a-w ro; bash inner.sh; status=$?; chmod u+w ro; exit $status");
   }
 
   // The program, quoted for the shell.

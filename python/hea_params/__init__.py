@@ -1,0 +1,33 @@
+"""hea_params: the empirical design parameters of high-entropy alloys (VEC, δ, Δχ, ΔS, Tm, ΔH,
+Omega), computed by the C++ core of the hea-params program, bit for bit as its results table.
+
+    >>> import hea_params
+    >>> df = hea_params.evaluate(["AlCoCrFeNi", "CoCrFeMnNi"])
+    >>> hea_params.plot.delta_enthalpy_map(df)          # matplotlib, loaded on first use
+
+evaluate() gives a DataFrame; ReferenceData holds other element and enthalpy tables;
+read_results() reads the program's tsv, csv or jsonl tables; hea_params.plot draws the
+delta-enthalpy and Omega-delta maps (also ``python3 -m hea_params.plot``).
+"""
+
+from __future__ import annotations
+
+import importlib
+from typing import Any
+
+from ._columns import columns
+from ._core import version as __version__
+from ._errors import DataError, DataWarning, FormulaError, FormulaWarning
+from ._evaluate import evaluate
+from ._reference import ReferenceData
+from ._results_file import read_results
+
+__all__ = ["DataError", "DataWarning", "FormulaError", "FormulaWarning", "ReferenceData",
+           "__version__", "columns", "evaluate", "plot", "read_results"]
+
+
+def __getattr__(name: str) -> Any:
+    # The maps need matplotlib: imported on first use, so that `import hea_params` stays light.
+    if name == "plot":
+        return importlib.import_module(".plot", __name__)
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")

@@ -1,0 +1,59 @@
+"""The results columns: the program's column registry, and the choice of columns for a table."""
+
+from __future__ import annotations
+
+from typing import Any, Iterable
+
+from . import _core
+
+#: Every column of the program's registry, in its order: name, whether it holds numbers, slot (a
+#: number index, or the name of a text: formula, condition, structure, source, or one a row
+#: computes: status, composition, the verdicts), index (the slot's index), whether a row computes
+#: it, unit, description, source.
+REGISTRY: tuple[dict[str, Any], ...] = tuple(_core.column_registry())
+#: The program's default table: the eleven columns of its results file.
+DEFAULT: tuple[dict[str, Any], ...] = tuple(REGISTRY[k] for k in _core.default_columns())
+_BY_NAME = {column["name"]: column for column in REGISTRY}
+
+
+def _names(columns: object) -> list[object]:
+    if isinstance(columns, (str, bytes)):
+        raise TypeError(f"columns must be a list of column names, not one {type(columns).__name__}"
+                        f" (write columns=[{columns!r}])")
+    try:
+        return list(columns)  # type: ignore[call-overload]
+    except TypeError:
+        raise TypeError(f"columns must be a list of column names, not "
+                        f"{type(columns).__name__}") from None
+
+
+def choose(columns: Iterable[str] | str | None) -> list[dict[str, Any]]:
+    """The registry entries of the columns named, in that order: the default table's for None,
+    every column for "all"."""
+    if columns is None:
+        return list(DEFAULT)
+    if columns == "all":
+        return list(REGISTRY)
+    chosen: list[dict[str, Any]] = []
+    for name in _names(columns):
+        if not isinstance(name, str):
+            raise TypeError(f"a column name must be a str, not {type(name).__name__}")
+        if name not in _BY_NAME:
+            raise ValueError(f"unknown column {name!r}; the columns are "
+                             + ", ".join(c["name"] for c in REGISTRY))
+        if any(c["name"] == name for c in chosen):
+            raise ValueError(f"column {name!r} is named twice")
+        chosen.append(_BY_NAME[name])
+    return chosen
+
+
+def columns() -> list[dict[str, str]]:
+    """Every column evaluate() can give, in the registry's order: its name, unit, definition,
+    help text and source (as the program's --list-columns prints them)."""
+    return [{key: str(c[key]) for key in ("name", "unit", "definition", "description", "source")}
+            for c in REGISTRY]
+
+
+def unit(name: str) -> str:
+    """The unit of a column as the registry gives it ("" when it has none)."""
+    return str(_BY_NAME[name]["unit"])

@@ -1,0 +1,170 @@
+"""evaluate(): its inputs, its table's shape and types, and its arguments."""
+
+from __future__ import annotations
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import hea_params
+from hea_params._columns import DEFAULT, REGISTRY
+
+NAMES = [c["name"] for c in DEFAULT]
+TEXTS = ["WZOR", "WARUNKI_PRZETWARZANIA", "STRUKTURA", "ZRODLO"]
+
+
+def test_the_table_has_the_programs_columns_and_types():
+    df = hea_params.evaluate(["AlCoCrFeNi", "CoCrFeMnNi"])
+    assert list(df.columns) == NAMES == ["WZOR", "VEC", "DELTA", "CHI", "ENTROPIA",
+                                         "T_TOPNIENIA", "ENTALPIA", "OMEGA",
+                                         "WARUNKI_PRZETWARZANIA", "STRUKTURA", "ZRODLO"]
+    for name in NAMES:
+        expected = object if name in TEXTS else np.float64
+        assert df[name].dtype == expected, name
+    assert all(type(v) is str for name in TEXTS for v in df[name])
+    assert list(df.index) == [0, 1]
+    assert df["ENTALPIA"].round(2).tolist() == [-12.32, -4.16]
+
+
+@pytest.mark.parametrize("make", [list, tuple, iter, np.array, lambda fs: (f for f in fs)],
+                         ids=["list", "tuple", "iterator", "ndarray", "generator"])
+def test_any_iterable_of_str_gives_one_row_per_formula_in_order(make):
+    formulas = ["CoCrFeMnNi", "Fe", "AlCoCrFeNi", "Fe", "NbMoTaW"]
+    df = hea_params.evaluate(make(formulas))
+    assert df["WZOR"].tolist() == formulas
+    assert (df["WARUNKI_PRZETWARZANIA"] == "").all()
+    assert df["VEC"].tolist() == hea_params.evaluate(formulas)["VEC"].tolist()
+
+
+def test_a_series_keeps_its_index():
+    series = pd.Series(["AlCoCrFeNi", "CoCrFeMnNi"], index=["a", "b"])
+    df = hea_params.evaluate(series)
+    assert list(df.index) == ["a", "b"]
+    assert df.loc["b", "WZOR"] == "CoCrFeMnNi"
+
+
+def test_a_dataframe_gives_its_formulas_and_descriptive_words():
+    frame = pd.DataFrame({"alloy": ["CoCrFeMnNi", "AlCoCrFeNi", "Fe"],
+                          "STRUKTURA": ["FCC", None, 3],
+                          "ZRODLO": ["Cantor2004", np.nan, "x"],
+                          "other": [1, 2, 3]}, index=[10, 20, 30])
+    df = hea_params.evaluate(frame, formula="alloy")
+    assert list(df.index) == [10, 20, 30]
+    assert df["WZOR"].tolist() == ["CoCrFeMnNi", "AlCoCrFeNi", "Fe"]
+    assert df["STRUKTURA"].tolist() == ["FCC", "", "3"]  # an empty cell is a missing word
+    assert df["ZRODLO"].tolist() == ["Cantor2004", "", "x"]
+    assert df["WARUNKI_PRZETWARZANIA"].tolist() == ["", "", ""]
+    assert "other" not in df.columns
+
+
+def test_white_space_around_a_formula_is_ignored_as_in_a_list_line():
+    df = hea_params.evaluate([" AlCoCrFeNi\t", "AlCoCrFeNi\r\n"])
+    assert df["WZOR"].tolist() == ["AlCoCrFeNi", "AlCoCrFeNi"]
+    assert df["OMEGA"][0] == df["OMEGA"][1] == hea_params.evaluate(["AlCoCrFeNi"])["OMEGA"][0]
+
+
+def test_no_formulas_give_an_empty_table_with_every_column():
+    df = hea_params.evaluate([])
+    assert list(df.columns) == NAMES and len(df) == 0
+    assert df["VEC"].dtype == np.float64
+
+
+def test_columns_are_chosen_by_name_in_the_order_given():
+    df = hea_params.evaluate(["AlCoCrFeNi"], columns=["OMEGA", "WZOR", "DELTA"])
+    assert list(df.columns) == ["OMEGA", "WZOR", "DELTA"]
+    full = hea_params.evaluate(["AlCoCrFeNi"])
+    assert df["OMEGA"][0] == full["OMEGA"][0] and df["DELTA"][0] == full["DELTA"][0]
+    assert list(hea_params.evaluate(["Fe"], columns=[]).columns) == []
+
+
+@pytest.mark.parametrize("arguments, error, text", [
+    ({"columns": ["VEC", "vec"]}, ValueError, "unknown column 'vec'"),
+    ({"columns": ["VEC", "VEC"]}, ValueError, "named twice"),
+    ({"columns": "VEC"}, TypeError, "columns=['VEC']"),
+    ({"columns": 3}, TypeError, "list of column names"),
+    ({"columns": [3]}, TypeError, "column name must be a str"),
+    ({"jobs": 0}, ValueError, "between 1 and 4096"),
+    ({"jobs": 5000}, ValueError, "between 1 and 4096"),
+    ({"jobs": 2.0}, TypeError, "whole number"),
+    ({"jobs": True}, TypeError, "not bool"),
+    ({"strict": "yes"}, TypeError, "strict must be True or False"),
+    ({"data": "bundled"}, TypeError, "data must be a ReferenceData"),
+    ({"elements": 3}, TypeError, "elements must be a path"),
+    ({"enthalpy": b"file"}, TypeError, "enthalpy must be a path"),
+])
+def test_bad_arguments_are_named(arguments, error, text):
+    with pytest.raises(error, match=_literal(text)):
+        hea_params.evaluate(["AlCoCrFeNi"], **arguments)
+
+
+@pytest.mark.parametrize("formulas, error, text", [
+    ("AlCoCrFeNi", TypeError, "not one str (write ['AlCoCrFeNi'])"),
+    (b"AlCoCrFeNi", TypeError, "not one bytes"),
+    (42, TypeError, "iterable of str or a DataFrame, not int"),
+    (["AlCoCrFeNi", None], TypeError, "row 1: a formula must be a str, not NoneType"),
+    (["Fe", "Ni", float("nan")], TypeError, "row 2: a formula must be a str, not float (nan)"),
+    (pd.DataFrame({"WZOR": ["Fe"]}), ValueError, "no formula column 'formula'"),
+])
+def test_bad_formulas_arguments_are_named(formulas, error, text):
+    with pytest.raises(error, match=_literal(text)):
+        hea_params.evaluate(formulas)
+
+
+def test_data_and_files_together_are_refused():
+    with pytest.raises(TypeError, match="not both"):
+        hea_params.evaluate(["Fe"], data=hea_params.ReferenceData.bundled(), elements="x")
+
+
+def test_a_dataframe_with_two_formula_columns_is_refused():
+    frame = pd.DataFrame([["Fe", "Ni"]], columns=["formula", "formula"])
+    with pytest.raises(ValueError, match="more than one column named 'formula'"):
+        hea_params.evaluate(frame)
+
+
+def test_the_version_is_the_programs(program):
+    import subprocess
+    line = subprocess.run([program, "--version"], capture_output=True, text=True).stdout
+    assert line.split() == ["hea-params", hea_params.__version__]
+
+
+def test_the_maps_load_on_first_use():
+    assert hasattr(hea_params.plot, "delta_enthalpy_map")
+    with pytest.raises(AttributeError):
+        hea_params.no_such_name  # noqa: B018
+
+
+def _literal(text: str) -> str:
+    import re
+    return re.escape(text)
+
+
+@pytest.mark.parametrize("kwargs, column, values", [
+    # Yang & Zhang 2012, Table 1: DELTA_W with the Kittel radii, and their verdict
+    (dict(radii="kittel-cn12"), "DELTA_W", [5.246914, 1.071458]),
+    (dict(radii="kittel-cn12"), "SS_YZ2012", ["SS", "SS"]),
+    (dict(), "COMPOSITION", ["Co20.00Cr20.00Fe20.00Ni20.00Al20.00",
+                             "Co20.00Cr20.00Fe20.00Ni20.00Cu20.00"]),
+    (dict(), "STATUS", ["ok", "ok"]),
+], ids=["delta_w", "verdict", "composition", "status"])
+def test_the_further_columns_are_the_programs(kwargs, column, values):
+    df = hea_params.evaluate(["CoCrFeNiAl", "CoCrFeNiCu"], columns=["WZOR", column], **kwargs)
+    got = df[column].round(6).tolist() if df[column].dtype == np.float64 else df[column].tolist()
+    assert got == values
+
+
+def test_every_column_and_the_extended_syntax():
+    df = hea_params.evaluate(["(FeNi)2Al", "Ti90Al6V4", "Fe(Ni"], columns="all",
+                             syntax="extended", basis="wt")
+    assert list(df.columns) == [c["name"] for c in REGISTRY]
+    assert df["COMPOSITION"][1] == "Ti86.20Al10.20V3.60"  # weight percent: Ti-6Al-4V
+    assert df["STATUS"].tolist()[2] == "malformed" and np.isnan(df["VEC"][2])
+
+
+@pytest.mark.parametrize("kwargs, message", [
+    (dict(radii="kittel"), "radii must be one of"),
+    (dict(syntax="brackets"), "syntax must be one of"),
+    (dict(groups="total"), "groups and basis need syntax='extended'"),
+])
+def test_wrong_reading_options(kwargs, message):
+    with pytest.raises(ValueError, match=message):
+        hea_params.evaluate(["FeNi"], **kwargs)

@@ -1,0 +1,104 @@
+"""ReferenceData: the bundled tables, files read as the program reads -e and -m, missing and
+damaged files."""
+
+from __future__ import annotations
+
+import os
+import re
+import subprocess
+import warnings
+from pathlib import Path
+
+import pytest
+
+import hea_params
+from conftest import ELEMENT_FILE, ENTHALPY_FILE, element_file_with_fe_radius
+
+
+def test_the_bundled_tables_are_the_programs_default_and_made_once():
+    ref = hea_params.ReferenceData.bundled()
+    assert ref is hea_params.ReferenceData.bundled() is hea_params.ReferenceData.from_files()
+    assert ref.issues == ()
+    assert repr(ref) == "ReferenceData(elements='bundled', enthalpy='bundled')"
+    formulas = ["AlCoCrFeNi", "HfNbTaTiZr"]
+    same = hea_params.ReferenceData.from_files(ELEMENT_FILE, ENTHALPY_FILE)
+    assert hea_params.evaluate(formulas, data=same).equals(hea_params.evaluate(formulas))
+
+
+def test_it_is_made_by_its_class_methods_only():
+    with pytest.raises(TypeError, match="ReferenceData.bundled"):
+        hea_params.ReferenceData()
+
+
+def test_a_file_left_out_takes_the_bundled_table(tmp_path):
+    other = element_file_with_fe_radius(tmp_path, "1.40")
+    alone = hea_params.ReferenceData.from_files(elements=other)
+    both = hea_params.ReferenceData.from_files(other, ENTHALPY_FILE)
+    assert hea_params.evaluate(["FeNi"], data=alone).equals(hea_params.evaluate(["FeNi"], data=both))
+    assert repr(alone) == f"ReferenceData(elements={str(other)!r}, enthalpy='bundled')"
+    by_path = hea_params.evaluate(["FeNi"], elements=other)
+    assert by_path.equals(hea_params.evaluate(["FeNi"], data=alone))
+
+
+@pytest.mark.parametrize("which, path, error", [
+    ("elements", "no/such/file.txt", FileNotFoundError),
+    ("enthalpy", "no_such_file.txt", FileNotFoundError),
+    ("elements", ".", IsADirectoryError),
+])
+def test_a_file_that_cannot_be_read_raises_its_os_error(which, path, error):
+    with pytest.raises(error) as raised:
+        hea_params.ReferenceData.from_files(**{which: path})
+    assert raised.value.filename == path
+    with pytest.raises(error):
+        hea_params.evaluate(["Fe"], **{which: Path(path)})
+
+
+@pytest.mark.skipif(os.geteuid() == 0, reason="root reads any file")
+def test_a_file_that_may_not_be_read_raises_permission_error(tmp_path):
+    path = tmp_path / "elements.txt"
+    path.write_text("Fe 26 1.2 1.8 8 1811\n")
+    path.chmod(0)
+    with pytest.raises(PermissionError):
+        hea_params.ReferenceData.from_files(path)
+
+
+def _program_warnings(program: Path, *options) -> list[str]:
+    done = subprocess.run([program, *options, "-o", os.devnull, "-"], input="",
+                          capture_output=True, text=True)
+    return re.findall(r"^hea-params: (.*)$", done.stderr, re.M)
+
+
+@pytest.mark.parametrize("damage", ["elements", "enthalpy"])
+def test_a_damaged_file_gives_the_programs_warnings(program, tmp_path, damage):
+    if damage == "elements":
+        elements, enthalpy = element_file_with_fe_radius(tmp_path, "1,25"), ENTHALPY_FILE
+    else:
+        elements = ELEMENT_FILE
+        enthalpy = tmp_path / "enthalpy.txt"
+        enthalpy.write_text(" ".join(ENTHALPY_FILE.read_text().split()[:100]) + " -11,5\n")
+    expected = _program_warnings(program, "-e", elements, "-m", enthalpy)
+    assert len(expected) == 1
+    with pytest.warns(hea_params.DataWarning) as caught:
+        ref = hea_params.ReferenceData.from_files(str(elements), str(enthalpy))
+    assert [str(w.message) for w in caught] == expected
+    assert ref.issues == tuple(expected)
+    assert "1 issues" in repr(ref)
+
+
+def test_strict_refuses_damaged_tables(tmp_path):
+    damaged = element_file_with_fe_radius(tmp_path, "x")
+    with pytest.raises(hea_params.DataError, match=r"damaged data file \(strict=True\): .*record 26"):
+        hea_params.evaluate(["FeNi"], elements=damaged, strict=True)
+    with pytest.warns(hea_params.DataWarning):
+        ref = hea_params.ReferenceData.from_files(damaged)
+    with pytest.raises(hea_params.DataError):
+        hea_params.evaluate(["FeNi"], data=ref, strict=True)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # its damage was told when it was read: not again
+        hea_params.evaluate(["AlB"], data=ref)  # records before the damaged one
+
+
+def test_damaged_tables_by_path_warn_in_evaluate(tmp_path):
+    damaged = element_file_with_fe_radius(tmp_path, "x")
+    with pytest.warns(hea_params.DataWarning, match="record 26: the word 'x' is not a number"):
+        hea_params.evaluate(["AlB"], elements=damaged)
