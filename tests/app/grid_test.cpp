@@ -286,8 +286,11 @@ bool ranks_before(const std::string& a, const std::string& b, bool ascending) {
 Lines best_by_sort(Lines rows, const Lines& keys, std::size_t k, bool ascending) {
   std::vector<std::size_t> order(rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return ranks_before(keys[a], keys[b], ascending);
+  // Stable by the place as the last key (std::stable_sort's buffer trips AddressSanitizer's
+  // new/free check in this libstdc++).
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (ranks_before(keys[a], keys[b], ascending)) return true;
+    return !ranks_before(keys[b], keys[a], ascending) && a < b;
   });
   Lines best;
   for (std::size_t i = 0; i < std::min(k, order.size()); ++i) best.push_back(rows[order[i]]);

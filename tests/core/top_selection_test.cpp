@@ -31,10 +31,14 @@ std::vector<std::uint64_t> by_full_sort(const std::vector<double>& values, std::
     append_fixed6(text, values[i]);
     printed.push_back(std::strtod(text.c_str(), nullptr));
   }
-  std::stable_sort(ranks.begin(), ranks.end(), [&](std::uint64_t a, std::uint64_t b) {
+  // Stable by the rank as the last key (std::stable_sort's buffer trips AddressSanitizer's
+  // new/free check in this libstdc++).
+  std::sort(ranks.begin(), ranks.end(), [&](std::uint64_t a, std::uint64_t b) {
     const double x = printed[a], y = printed[b];
-    if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
-    return ascending ? x < y : x > y;
+    if (std::isnan(x) || std::isnan(y))
+      return std::isnan(x) == std::isnan(y) ? a < b : !std::isnan(x);
+    if (x != y) return ascending ? x < y : x > y;
+    return a < b;
   });
   ranks.resize(std::min<std::size_t>(k, ranks.size()));
   return ranks;
