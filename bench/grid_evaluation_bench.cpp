@@ -66,10 +66,13 @@ void screen(benchmark::State& state, const Screening& s) {
   std::uint64_t passed = 0;
   hea::RowNumbers row{};
   for (auto _ : state) {
-    hea::for_each_composition(s.grid, 0, s.grid.total(), [&](const hea::CompositionView& view) {
-      hea::put_parameters(evaluator.evaluate(view), row);
-      passed += s.filter.matches(row.data()) ? 1 : 0;
-    });
+    hea::for_each_evaluated(s.grid, evaluator, 0, s.grid.total(),
+                            [&](const hea::CompositionView&, const hea::Parameters& p,
+                                const double*) {
+                              hea::put_parameters(p, row);
+                              passed += s.filter.matches(row.data()) ? 1 : 0;
+                              return true;
+                            });
   }
   report(state, s.grid, passed);
   state.counters["sets"] = static_cast<double>(evaluator.sets_computed());

@@ -86,8 +86,15 @@ class GridEvaluator {
     }
   }
 
-  // The mole fractions of the last composition evaluated, one per present element.
-  const double* fractions() const { return fractions_; }
+  // Two compositions of the same size at once, out[0] for a and out[1] for b, each with the bits
+  // evaluate() gives it. The sums of a composition form one long chain of dependent additions
+  // (their order is fixed); two compositions side by side in two lanes of each instruction keep
+  // the processor busy while either chain waits.
+  void evaluate_pair(const CompositionView& a, const CompositionView& b, Parameters* out);
+
+  // The mole fractions of the last composition evaluated, one per present element; after
+  // evaluate_pair, lane 0 (a) or 1 (b).
+  const double* fractions(int lane = 0) const { return lane == 0 ? fractions_ : fractions_b_; }
   // Sets computed so far (cache misses), for tests and benchmarks.
   std::uint64_t sets_computed() const { return sets_computed_; }
 
@@ -97,6 +104,13 @@ class GridEvaluator {
   static constexpr std::size_t kCacheBytes = 512 * 1024;
   static constexpr unsigned kMaxCacheBits = 10;
 
+  // Two lanes of doubles: one operation on both compositions of a pair (SSE2 on x86-64); each
+  // lane rounds as the scalar operation does.
+  typedef double Lanes __attribute__((vector_size(16)));
+
+  std::size_t slot_of(std::uint64_t mask) const {
+    return static_cast<std::size_t>((mask * 0x9E3779B97F4A7C15ull) >> (64 - cache_bits_));
+  }
   void select(std::uint64_t mask, std::uint32_t size);
   void compute_set(std::uint64_t mask, std::size_t slot);
 
@@ -131,6 +145,45 @@ class GridEvaluator {
     return p;
   }
 
+  // The sums of compute<Size> for the pair whose fractions are in fractions_ and fractions_b_,
+  // a's set terms in a and b's in current_; the roots and Omega per lane, as evaluate() does.
+  template <std::uint32_t Size>
+  void compute_pair(std::uint32_t n, const ElementSetTerms& a, const std::uint32_t* count_a,
+                    const std::uint32_t* count_b, Parameters* out) const {
+    if constexpr (Size > 0) n = Size;
+    const ElementSetTerms& b = current_;
+    const Lanes zero = {0.0, 0.0};
+    Lanes vec = zero, size = zero, chi = zero, entropy = zero, melting = zero, enthalpy = zero;
+    Lanes c[Size > 0 ? Size : kGridMaxElements];
+#pragma GCC unroll 8
+    for (std::uint32_t j = 0; j < n; ++j) {
+      c[j] = Lanes{fractions_[j], fractions_b_[j]};
+      vec += c[j] * Lanes{a.vec[j], b.vec[j]};
+      size += c[j] * Lanes{a.size_term[j], b.size_term[j]};
+      chi += c[j] * Lanes{a.chi_term[j], b.chi_term[j]};
+      entropy += Lanes{count_entropy_[count_a[j]], count_entropy_[count_b[j]]};
+      melting += c[j] * Lanes{a.melting_point[j], b.melting_point[j]};
+    }
+    const double* ha = a.pair;
+    const double* hb = b.pair;
+#pragma GCC unroll 8
+    for (std::uint32_t i = 0; i + 1 < n; ++i)
+#pragma GCC unroll 8
+      for (std::uint32_t j = i + 1; j < n; ++j) enthalpy += c[i] * c[j] * Lanes{*ha++, *hb++};
+    entropy *= Lanes{-kGasConstant, -kGasConstant};
+    enthalpy *= Lanes{4.0, 4.0};
+    for (int lane = 0; lane < 2; ++lane) {
+      Parameters& p = out[lane];
+      p.vec = vec[lane];
+      p.delta = std::sqrt(size[lane]) * 100;
+      p.chi = std::sqrt(chi[lane]);
+      p.entropy = entropy[lane];
+      p.melting_point = melting[lane];
+      p.enthalpy = enthalpy[lane];
+      p.omega = omega(p.enthalpy, p.entropy, p.melting_point);
+    }
+  }
+
   const GridTables* tables_;
   const double* count_fraction_;  // the tables' fraction of each count
   const double* count_entropy_;   // and its c ln c
@@ -142,8 +195,72 @@ class GridEvaluator {
   // Written for every composition: kept inside the evaluator, away from other threads' data (a
   // small heap block beside another thread's would be written by both through one cache line).
   double fractions_[kGridMaxElements] = {};
+  double fractions_b_[kGridMaxElements] = {};  // of the second composition of a pair
   std::uint64_t sets_computed_ = 0;
 };
+
+// A composition copied out of the walk, so that it can wait for the next one.
+struct HeldComposition {
+  std::uint64_t rank = 0;
+  std::uint64_t mask = 0;
+  std::uint32_t size = 0;
+  std::uint8_t index[kGridMaxElements];
+  std::uint32_t count[kGridMaxElements];
+  std::uint32_t counts[kGridMaxElements];
+
+  // Element by element: the arrays are a few entries long, too short for a call to memmove.
+  void hold(const CompositionView& v, std::size_t listed) {
+    rank = v.rank;
+    mask = v.mask;
+    size = v.size;
+    for (std::uint32_t j = 0; j < v.size; ++j) {
+      index[j] = v.index[j];
+      count[j] = v.count[j];
+    }
+    for (std::size_t i = 0; i < listed; ++i) counts[i] = v.counts[i];
+  }
+  CompositionView view() const { return {rank, mask, size, index, count, counts}; }
+};
+
+// Calls f(const CompositionView&, const Parameters&, const double* fractions) -> bool on the
+// compositions of ranks [begin, end) of the grid, in rank order, as for_each_composition shows
+// them, each with its parameters and mole fractions from the evaluator; false from f stops the
+// walk. Neighbours of the same size are evaluated as a pair. Returns the rank after the last one
+// shown. The view and the fractions are valid during the call only.
+template <class F>
+std::uint64_t for_each_evaluated(const Grid& grid, GridEvaluator& evaluator, std::uint64_t begin,
+                                 std::uint64_t end, F&& f) {
+  HeldComposition held;
+  bool waiting = false, going = true;
+  std::uint64_t after = begin;
+  const auto show = [&](const CompositionView& v, const Parameters& p, const double* c) {
+    after = v.rank + 1;
+    return f(v, p, c);
+  };
+  for_each_composition(grid, begin, end, [&](const CompositionView& v) {
+    if (!waiting) {
+      held.hold(v, grid.size());
+      waiting = true;
+      return true;
+    }
+    const CompositionView first = held.view();
+    if (first.size == v.size) {
+      Parameters p[2];
+      evaluator.evaluate_pair(first, v, p);
+      waiting = false;
+      going = show(first, p[0], evaluator.fractions(0)) && show(v, p[1], evaluator.fractions(1));
+      return going;
+    }
+    going = show(first, evaluator.evaluate(first), evaluator.fractions());
+    held.hold(v, grid.size());
+    return going;
+  });
+  if (waiting && going) {
+    const CompositionView last = held.view();
+    show(last, evaluator.evaluate(last), evaluator.fractions());
+  }
+  return after;
+}
 
 // The seven parameters into their slots of a row's numbers, as row_numbers puts them, leaving
 // the further slots as they are: for the screening loop, where a further column is filled only

@@ -51,7 +51,8 @@ struct alignas(64) GridWorker {
   GridEvaluator evaluator;
   Evaluator list_path;  // the printed formula read back, for its STATUS only
   std::string status;
-  Parameters parameters{};  // of the composition evaluated last
+  Parameters parameters{};          // of the composition being worked on
+  const double* fractions = nullptr;  // its mole fractions, valid while it is worked on
   Row row;
   std::string formula;
   AlloyEvaluation alloy;  // the further columns' input, as the list path would have it
@@ -59,7 +60,7 @@ struct alignas(64) GridWorker {
   TopSelection top;
 };
 
-// The further columns of the composition the worker's evaluator holds: its components handed to
+// The further columns of the composition being worked on: its components handed to
 // fill_literature_columns as an evaluated formula of them would be.
 void fill_further(const GridPlan& plan, GridWorker& w, const CompositionView& v,
                   const LiteratureNeeds& needs) {
@@ -70,7 +71,7 @@ void fill_further(const GridPlan& plan, GridWorker& w, const CompositionView& v,
   a.records.clear();
   for (std::uint32_t j = 0; j < v.size; ++j) {
     a.components.symbols.push_back(plan.symbol(v.index[j]));
-    a.components.fractions.push_back(w.evaluator.fractions()[j]);
+    a.components.fractions.push_back(w.fractions[j]);
     a.properties.push_back(plan.properties[v.index[j]]);
     a.records.push_back(plan.records[v.index[j]]);
   }
@@ -79,10 +80,11 @@ void fill_further(const GridPlan& plan, GridWorker& w, const CompositionView& v,
 }
 
 // The row's numbers: the seven parameters, and the further columns needs asks for.
-void evaluate(const GridPlan& plan, GridWorker& w, const CompositionView& v,
-              const LiteratureNeeds& needs) {
-  w.parameters = w.evaluator.evaluate(v);
-  put_parameters(w.parameters, w.row.numbers);
+void put_numbers(const GridPlan& plan, GridWorker& w, const CompositionView& v,
+                 const Parameters& p, const double* fractions, const LiteratureNeeds& needs) {
+  w.parameters = p;
+  w.fractions = fractions;
+  put_parameters(p, w.row.numbers);
   if (needs.any()) fill_further(plan, w, v, needs);
 }
 
@@ -115,9 +117,10 @@ struct ChunkWork {
   void run(GridChunk& c, GridWorker& w) const {
     c.output.clear();
     c.passed = 0;
-    c.stop = for_each_composition(plan.grid, c.ranks.begin, c.ranks.end,
-                                  [&](const CompositionView& v) {
-      evaluate(plan, w, v, plan.scan_needs);
+    c.stop = for_each_evaluated(plan.grid, w.evaluator, c.ranks.begin, c.ranks.end,
+                                [&](const CompositionView& v, const Parameters& p,
+                                    const double* fractions) {
+      put_numbers(plan, w, v, p, fractions, plan.scan_needs);
       if (plan.filter && !plan.filter->matches(w.row.numbers.data())) return true;
       ++c.passed;
       if (plan.top)
@@ -212,10 +215,12 @@ std::string top_rows(const GridPlan& plan, const TableWriter& table,
   std::string out;
   GridWorker& w = *workers.front();
   for (const RankedRow& ranked : best.best_first()) {
-    for_each_composition(plan.grid, ranked.rank, ranked.rank + 1, [&](const CompositionView& v) {
-      evaluate(plan, w, v, {});
-      append_row(plan, table, w, v, out);
-    });
+    for_each_evaluated(plan.grid, w.evaluator, ranked.rank, ranked.rank + 1,
+                       [&](const CompositionView& v, const Parameters& p, const double* c) {
+                         put_numbers(plan, w, v, p, c, {});
+                         append_row(plan, table, w, v, out);
+                         return true;
+                       });
   }
   return out;
 }

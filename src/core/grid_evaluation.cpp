@@ -39,8 +39,7 @@ GridEvaluator::GridEvaluator(const GridTables& tables)
 // Fibonacci hashing: the sets one walk visits in turn differ in a bit or two, and the
 // multiplication spreads them over the slots.
 void GridEvaluator::select(std::uint64_t mask, std::uint32_t size) {
-  const auto slot =
-      static_cast<std::size_t>((mask * 0x9E3779B97F4A7C15ull) >> (64 - cache_bits_));
+  const std::size_t slot = slot_of(mask);
   if (slot_mask_[slot] != mask) compute_set(mask, slot);
   double* base = slots_.data() + slot * stride_;
   const std::size_t p = tables_->max_present();
@@ -76,6 +75,35 @@ void GridEvaluator::compute_set(std::uint64_t mask, std::size_t slot) {
     base[3 * p + i] = chi * chi;
     for (std::uint32_t j = i + 1; j < n; ++j)
       *pair++ = tables_->matrix().pair(e[i].atomic_number, e[j].atomic_number);
+  }
+}
+
+// Both sets' terms must stay in the cache while the pair is summed: when b's set would take a's
+// slot, each composition is evaluated alone.
+void GridEvaluator::evaluate_pair(const CompositionView& a, const CompositionView& b,
+                                  Parameters* out) {
+  if (a.mask != b.mask && slot_of(a.mask) == slot_of(b.mask)) {
+    out[0] = evaluate(a);
+    out[1] = evaluate(b);
+    return;
+  }
+  if (a.mask != current_.mask) select(a.mask, a.size);
+  const ElementSetTerms terms_a = current_;
+  if (b.mask != current_.mask) select(b.mask, b.size);
+  const std::uint32_t n = a.size;
+  for (std::uint32_t j = 0; j < n; ++j) {
+    fractions_[j] = count_fraction_[a.count[j]];
+    fractions_b_[j] = count_fraction_[b.count[j]];
+  }
+  switch (n) {
+    case 2: return compute_pair<2>(n, terms_a, a.count, b.count, out);
+    case 3: return compute_pair<3>(n, terms_a, a.count, b.count, out);
+    case 4: return compute_pair<4>(n, terms_a, a.count, b.count, out);
+    case 5: return compute_pair<5>(n, terms_a, a.count, b.count, out);
+    case 6: return compute_pair<6>(n, terms_a, a.count, b.count, out);
+    case 7: return compute_pair<7>(n, terms_a, a.count, b.count, out);
+    case 8: return compute_pair<8>(n, terms_a, a.count, b.count, out);
+    default: return compute_pair<0>(n, terms_a, a.count, b.count, out);
   }
 }
 

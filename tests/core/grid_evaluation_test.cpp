@@ -54,7 +54,13 @@ Grid grid_of(std::string_view step, std::string_view pick, std::vector<std::stri
   return std::move(grid.value);
 }
 
-// Every composition of the grid against the reference; the number of sets worked out.
+void expect_fractions(const Grid& grid, const CompositionView& v, const double* fractions) {
+  for (std::uint32_t j = 0; j < v.size; ++j)
+    EXPECT_EQ(fractions[j], static_cast<double>(v.count[j]) / grid.steps());
+}
+
+// Every composition of the grid against the reference, one at a time and through the walk that
+// evaluates neighbours in pairs (in rank order, none left out); the number of sets worked out.
 std::uint64_t check_grid(const Grid& grid, const std::vector<ElementProperties>& listed,
                          const EnthalpyMatrix& matrix) {
   const GridTables tables(grid, listed, matrix);
@@ -62,9 +68,19 @@ std::uint64_t check_grid(const Grid& grid, const std::vector<ElementProperties>&
   for_each_composition(grid, 0, grid.total(), [&](const CompositionView& v) {
     expect_same(evaluator.evaluate(v), reference(grid, listed, matrix, v),
                 "rank " + std::to_string(v.rank));
-    for (std::uint32_t j = 0; j < v.size; ++j)
-      EXPECT_EQ(evaluator.fractions()[j], static_cast<double>(v.count[j]) / grid.steps());
+    expect_fractions(grid, v, evaluator.fractions());
   });
+  GridEvaluator paired(tables);
+  std::uint64_t next = 0;
+  const std::uint64_t after = for_each_evaluated(
+      grid, paired, 0, grid.total(), [&](const CompositionView& v, const Parameters& p, const double* c) {
+        EXPECT_EQ(v.rank, next++);
+        expect_same(p, reference(grid, listed, matrix, v), "paired, rank " + std::to_string(v.rank));
+        expect_fractions(grid, v, c);
+        return true;
+      });
+  EXPECT_EQ(after, grid.total());
+  EXPECT_EQ(next, grid.total());
   return evaluator.sets_computed();
 }
 
@@ -90,6 +106,10 @@ TEST(GridEvaluation, EveryCompositionOfRealGrids) {
       {"one element", "1", "", {"Fe"}},
       {"3 to 4 of 15, every set size", "0.25", "1-4", fifteen},
       {"ten elements", "0.1", "", {"Al", "Co", "Cr", "Cu", "Fe", "Mn", "Mo", "Nb", "Ni", "Ti"}},
+      // many sets of many sizes in a cache of 128 sets: pairs whose sets share a slot
+      {"twenty, any subset", "0.2", "1-20", {"Al", "Co", "Cr", "Cu", "Fe", "Hf", "Mn", "Mo", "Nb",
+                                            "Ni", "Ta", "Ti", "V", "W", "Zr", "Si", "Sn", "Zn",
+                                            "Ag", "Au"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,6 +178,33 @@ TEST(GridEvaluation, RandomGridsOfRealElements) {
     SCOPED_TRACE("round " + std::to_string(round));
     check_grid(grid.value, listed, data.enthalpy);
   }
+}
+
+// The walk stops where its callback says, and says where a later walk would go on, also when the
+// composition that stops it was evaluated together with the one after it.
+TEST(GridEvaluation, PairedWalkStopsWhereTold) {
+  const Grid grid = grid_of("0.1", "", {"Co", "Cr", "Fe"});
+  const std::vector<ElementProperties> listed = bundled_properties({"Co", "Cr", "Fe"});
+  const GridTables tables(grid, listed, ReferenceData::bundled().enthalpy);
+  for (const std::uint64_t stop : {0u, 1u, 2u, 7u, 35u}) {
+    SCOPED_TRACE(stop);
+    GridEvaluator evaluator(tables);
+    std::vector<std::uint64_t> shown;
+    const std::uint64_t after = for_each_evaluated(
+        grid, evaluator, 0, grid.total(), [&](const CompositionView& v, const Parameters&, const double*) {
+          shown.push_back(v.rank);
+          return v.rank != stop;
+        });
+    EXPECT_EQ(after, stop + 1);
+    EXPECT_EQ(shown.size(), stop + 1);
+    EXPECT_EQ(shown.back(), stop);
+  }
+  GridEvaluator evaluator(tables);
+  EXPECT_EQ(for_each_evaluated(grid, evaluator, 30, 500,
+                               [](const CompositionView&, const Parameters&, const double*) {
+                                 return true;
+                               }),
+            grid.total());
 }
 
 TEST(GridEvaluation, ParametersGoToTheirRowSlots) {

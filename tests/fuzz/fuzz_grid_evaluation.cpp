@@ -1,7 +1,7 @@
 // Fuzz target of the grid kernel: a small grid and its elements' data from the bytes (raw
 // doubles, so every bit pattern: NaN, infinities, zeros, subnormals, negatives; atomic numbers in
-// and out of the matrix), every composition evaluated and held against compute_parameters bit
-// for bit.
+// and out of the matrix), every composition evaluated, alone and in pairs, and held against
+// compute_parameters bit for bit.
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -57,26 +57,38 @@ bool same(double a, double b) {
          (std::isnan(a) && std::isnan(b));
 }
 
+void expect_reference(const hea::Grid& grid, const std::vector<hea::ElementProperties>& listed,
+                      const hea::EnthalpyMatrix& matrix, const hea::CompositionView& v,
+                      const hea::Parameters& a) {
+  double c[hea::kGridMaxElements];
+  hea::ElementProperties e[hea::kGridMaxElements];
+  for (std::uint32_t j = 0; j < v.size; ++j) {
+    c[j] = static_cast<double>(v.count[j]) / grid.steps();
+    e[j] = listed[v.index[j]];
+  }
+  const hea::Parameters b = hea::compute_parameters(v.size, c, e, matrix);
+  expect(same(a.vec, b.vec) && same(a.delta, b.delta) && same(a.chi, b.chi) &&
+             same(a.entropy, b.entropy) && same(a.melting_point, b.melting_point) &&
+             same(a.enthalpy, b.enthalpy) && same(a.omega, b.omega),
+         "grid kernel differs from compute_parameters");
+}
+
+// The compositions one at a time, then through the walk that evaluates them in pairs.
 void check(const hea::Grid& grid, const std::vector<hea::ElementProperties>& listed,
            const hea::EnthalpyMatrix& matrix) {
   const hea::GridTables tables(grid, listed, matrix);
-  hea::GridEvaluator evaluator(tables);
-  std::vector<double> c;
-  std::vector<hea::ElementProperties> e;
+  hea::GridEvaluator single(tables), paired(tables);
   hea::for_each_composition(grid, 0, kMaxCompositions, [&](const hea::CompositionView& v) {
-    c.clear();
-    e.clear();
-    for (std::uint32_t j = 0; j < v.size; ++j) {
-      c.push_back(static_cast<double>(v.count[j]) / grid.steps());
-      e.push_back(listed[v.index[j]]);
-    }
-    const hea::Parameters a = evaluator.evaluate(v);
-    const hea::Parameters b = hea::compute_parameters(v.size, c.data(), e.data(), matrix);
-    expect(same(a.vec, b.vec) && same(a.delta, b.delta) && same(a.chi, b.chi) &&
-               same(a.entropy, b.entropy) && same(a.melting_point, b.melting_point) &&
-               same(a.enthalpy, b.enthalpy) && same(a.omega, b.omega),
-           "grid kernel differs from compute_parameters");
+    expect_reference(grid, listed, matrix, v, single.evaluate(v));
   });
+  std::uint64_t next = 0;
+  hea::for_each_evaluated(grid, paired, 0, kMaxCompositions,
+                          [&](const hea::CompositionView& v, const hea::Parameters& p,
+                              const double*) {
+                            expect(v.rank == next++, "paired walk out of rank order");
+                            expect_reference(grid, listed, matrix, v, p);
+                            return true;
+                          });
 }
 
 }  // namespace
