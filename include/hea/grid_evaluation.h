@@ -26,7 +26,8 @@ namespace hea {
 class GridTables {
  public:
   // properties: one per listed element of the grid, in listed order (the list path's properties
-  // for its symbol, radius set applied).
+  // for its symbol, radius set applied). The grid and the matrix are kept by reference: they
+  // must outlive the tables.
   GridTables(const Grid& grid, std::span<const ElementProperties> properties,
              const EnthalpyMatrix& matrix);
 

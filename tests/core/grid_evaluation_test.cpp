@@ -185,7 +185,8 @@ TEST(GridEvaluation, RandomGridsOfRealElements) {
 TEST(GridEvaluation, PairedWalkStopsWhereTold) {
   const Grid grid = grid_of("0.1", "", {"Co", "Cr", "Fe"});
   const std::vector<ElementProperties> listed = bundled_properties({"Co", "Cr", "Fe"});
-  const GridTables tables(grid, listed, ReferenceData::bundled().enthalpy);
+  const EnthalpyMatrix matrix = ReferenceData::bundled().enthalpy;
+  const GridTables tables(grid, listed, matrix);
   for (const std::uint64_t stop : {0u, 1u, 2u, 7u, 35u}) {
     SCOPED_TRACE(stop);
     GridEvaluator evaluator(tables);
