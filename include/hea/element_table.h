@@ -44,7 +44,13 @@ class ElementTable {
 
   // The record whose symbol equals sym exactly (case-sensitive), the last of several among the
   // first kSearchedRecords; -1 when none matches. Constant time.
-  int find(std::string_view sym) const;
+  int find(std::string_view sym) const {
+    if (sym.size() == 1) return short_symbols_[static_cast<unsigned char>(sym[0])];
+    if (sym.size() == 2)
+      return short_symbols_[256 + static_cast<unsigned char>(sym[0]) * 256u +
+                            static_cast<unsigned char>(sym[1])];
+    return find_long(sym);
+  }
 
   // The record of the one known symbol close to sym, for a "did you mean" hint; -1 when none is,
   // or when two are equally close. Close, in this order (the first rule that finds any wins):
@@ -57,6 +63,8 @@ class ElementTable {
   int nearest(std::string_view sym) const;
 
  private:
+  int find_long(std::string_view sym) const;
+
   std::vector<ElementRecord> records_;
   // One- and two-byte symbols (every real one) through a flat table, others through a sorted list.
   std::vector<std::int8_t> short_symbols_;

@@ -94,14 +94,32 @@ inline double omega(double enthalpy, double entropy, double melting_point) {
 }
 
 // The seven numbers of n components with mole fractions c and properties e, in formula order.
+// The same operations as the functions above, each sum in its own accumulator adding its terms
+// in component order; only the loops are shared, which changes no bit.
 inline Parameters compute_parameters(std::uint32_t n, const double* c, const ElementProperties* e,
                                      const EnthalpyMatrix& h) {
+  double vec = 0.0, melting_point = 0.0, radii = 0.0, electronegativities = 0.0, c_ln_c = 0.0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    vec += c[i] * e[i].vec;
+    melting_point += c[i] * e[i].melting_point;
+    radii += e[i].radius;
+    electronegativities += e[i].electronegativity;
+    c_ln_c += c[i] * std::log(c[i]);
+  }
+  const double mean_radius = radii / n, mean_electronegativity = electronegativities / n;
+  double size = 0.0, chi = 0.0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const double deviation = 1 - e[i].radius / mean_radius;
+    size += c[i] * (deviation * deviation);
+    const double difference = e[i].electronegativity - mean_electronegativity;
+    chi += c[i] * (difference * difference);
+  }
   Parameters p;
-  p.vec = weighted_sum(n, c, e, &ElementProperties::vec);
-  p.delta = size_mismatch(n, c, e);
-  p.chi = electronegativity_difference(n, c, e);
-  p.entropy = mixing_entropy(n, c);
-  p.melting_point = weighted_sum(n, c, e, &ElementProperties::melting_point);
+  p.vec = vec;
+  p.delta = std::sqrt(size) * 100;
+  p.chi = std::sqrt(chi);
+  p.entropy = c_ln_c * -kGasConstant;
+  p.melting_point = melting_point;
   p.enthalpy = mixing_enthalpy(n, c, e, h);
   p.omega = omega(p.enthalpy, p.entropy, p.melting_point);
   return p;

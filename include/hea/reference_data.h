@@ -136,8 +136,15 @@ struct ReferenceData {
   // gathers what went wrong, in reading order.
   static ReferenceData read(std::istream& elements, std::istream& enthalpy,
                             std::vector<DataIssue>& issues);
-  // The tables given, with the bundled further data of their records.
+  // The tables given, with the bundled further data of their records (and the coverage as
+  // enthalpy_coverage() says, or as given).
   static ReferenceData from(ElementTable elements, EnthalpyMatrix enthalpy);
+  static ReferenceData from(ElementTable elements, EnthalpyMatrix enthalpy,
+                            EnthalpyCoverage coverage);
+  // The bundled data with the element table, the matrix or both read from the streams given
+  // (null: the bundled one), as the program's -e and -m.
+  static ReferenceData replacing(std::istream* elements, std::istream* enthalpy,
+                                 std::vector<DataIssue>& issues);
 };
 
 }  // namespace hea

@@ -39,11 +39,10 @@ TablesRead read_tables(const std::optional<std::string>& elements_path,
   if (!open_data_file(elements_path, elements_file, read) ||
       !open_data_file(enthalpy_path, enthalpy_file, read))
     return read;
-  hea::ReferenceData data = hea::ReferenceData::bundled();
   std::vector<hea::DataIssue> issues;
-  if (elements_path) data.elements = hea::read_element_table(elements_file, issues);
-  if (enthalpy_path) data.enthalpy = hea::read_enthalpy_matrix(enthalpy_file, issues);
-  read.tables.data = std::make_shared<const hea::ReferenceData>(std::move(data));
+  read.tables.data = std::make_shared<const hea::ReferenceData>(hea::ReferenceData::replacing(
+      elements_path ? &elements_file : nullptr, enthalpy_path ? &enthalpy_file : nullptr,
+      issues));
   for (const hea::DataIssue& issue : issues)
     read.tables.issues.push_back(issue_text(issue, elements_path, enthalpy_path));
   return read;

@@ -26,12 +26,8 @@ std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<
       return std::nullopt;
     }
   }
-  ReferenceData bundled = ReferenceData::bundled();
-  ElementTable elements = o.elements.empty() ? std::move(bundled.elements)
-                                             : read_element_table(elements_file, issues);
-  const EnthalpyMatrix enthalpy =
-      o.enthalpy.empty() ? bundled.enthalpy : read_enthalpy_matrix(enthalpy_file, issues);
-  return ReferenceData::from(std::move(elements), enthalpy);
+  return ReferenceData::replacing(o.elements.empty() ? nullptr : &elements_file,
+                                  o.enthalpy.empty() ? nullptr : &enthalpy_file, issues);
 }
 
 }  // namespace

@@ -160,11 +160,10 @@ std::optional<std::vector<int>> parse_column_list(std::string_view list, std::st
 }
 
 RowNumbers row_numbers(const Parameters& p) {
-  RowNumbers numbers;
-  numbers.fill(std::numeric_limits<double>::quiet_NaN());
-  const double seven[] = {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega};
-  std::copy(std::begin(seven), std::end(seven), numbers.begin());
-  return numbers;
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  return {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega,
+          kNan,  kNan,    kNan,  kNan,      kNan,            kNan,       kNan,
+          kNan,  kNan,    kNan};
 }
 
 Row make_row(const LineFields& fields, const Parameters& p) {

@@ -82,9 +82,7 @@ ElementTable::ElementTable(std::vector<ElementRecord> records)
   std::sort(long_symbols_.begin(), long_symbols_.end());
 }
 
-int ElementTable::find(std::string_view sym) const {
-  std::size_t key = 0;
-  if (short_key(sym, key)) return short_symbols_[key];
+int ElementTable::find_long(std::string_view sym) const {
   auto end = std::lower_bound(long_symbols_.begin(), long_symbols_.end(), sym, symbol_before);
   while (end != long_symbols_.end() && end->first == sym) ++end;
   if (end == long_symbols_.begin() || std::prev(end)->first != sym) return -1;

@@ -100,8 +100,8 @@ void Evaluator::clear_findings() {
 void Evaluator::look_up_components(std::string_view formula) {
   AlloyEvaluation& r = result_;
   const std::size_t n = r.components.symbols.size();
-  r.records.assign(n, -1);
-  r.properties.assign(n, ElementProperties{});
+  r.records.resize(n);
+  r.properties.resize(n);
   ++alloy_count_;
   std::uint8_t flags = 0;
   bool one_letter = false, two_in_a_row = false;  // one-letter symbols, and two of them adjacent
@@ -110,7 +110,9 @@ void Evaluator::look_up_components(std::string_view formula) {
     two_in_a_row |= one_letter && sym.size() == 1;
     one_letter = sym.size() == 1;
     const int k = data_.elements.find(sym);
+    r.records[i] = k;
     if (k < 0) {
+      r.properties[i] = ElementProperties{};  // an unknown symbol takes part with zeros
       note_unknown(sym);
       continue;
     }
@@ -118,7 +120,6 @@ void Evaluator::look_up_components(std::string_view formula) {
     if (seen == alloy_count_ && r.repeated.add(sym)) r.findings.add(Finding::repeated_symbol);
     seen = alloy_count_;
     flags |= record_flags_[static_cast<std::size_t>(k)];
-    r.records[i] = k;
     r.properties[i] = data_.elements[k].properties;
     if (r.radii != RadiusSet::bundled) {
       const double radius = data_.radius(k, r.radii);

@@ -154,9 +154,26 @@ double ReferenceData::radius(int k, RadiusSet set) const {
 }
 
 ReferenceData ReferenceData::from(ElementTable elements, EnthalpyMatrix enthalpy) {
-  std::vector<ElementExtra> extras = extras_of(elements);
   const EnthalpyCoverage coverage = enthalpy_coverage(enthalpy);
+  return from(std::move(elements), enthalpy, coverage);
+}
+
+ReferenceData ReferenceData::from(ElementTable elements, EnthalpyMatrix enthalpy,
+                                  EnthalpyCoverage coverage) {
+  std::vector<ElementExtra> extras = extras_of(elements);
   return {std::move(elements), enthalpy, std::move(extras), coverage};
+}
+
+ReferenceData ReferenceData::replacing(std::istream* elements, std::istream* enthalpy,
+                                       std::vector<DataIssue>& issues) {
+  ReferenceData data = bundled();
+  if (elements == nullptr && enthalpy == nullptr) return data;
+  ElementTable table =
+      elements == nullptr ? std::move(data.elements) : read_element_table(*elements, issues);
+  if (enthalpy == nullptr) return from(std::move(table), data.enthalpy, data.coverage);
+  const EnthalpyMatrix matrix = read_enthalpy_matrix(*enthalpy, issues);
+  // a copy of the bundled matrix has its gaps; of any other nothing is known
+  return from(std::move(table), matrix, matrix == data.enthalpy ? data.coverage : EnthalpyCoverage{});
 }
 
 ReferenceData ReferenceData::read(std::istream& elements, std::istream& enthalpy,
@@ -168,7 +185,7 @@ ReferenceData ReferenceData::read(std::istream& elements, std::istream& enthalpy
 ReferenceData ReferenceData::bundled() {
   std::istringstream elements{std::string(bundled_element_file())};
   std::vector<DataIssue> issues;  // none: the bundled files are checked by the test suite
-  return from(read_element_table(elements, issues), bundled_matrix());
+  return from(read_element_table(elements, issues), bundled_matrix(), bundled_enthalpy_coverage());
 }
 
 }  // namespace hea

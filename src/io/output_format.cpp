@@ -145,7 +145,7 @@ using Field = TableWriter::Field;
 
 std::size_t at(int slot) { return static_cast<std::size_t>(slot); }
 
-void add_field(RowText& row, const Field& f, const Row& values) {
+[[gnu::always_inline]] inline void add_field(RowText& row, const Field& f, const Row& values) {
   if (f.number) row.add_fixed6(values.numbers[at(f.slot)]);
   else row.add(values.texts[at(f.slot)]);
 }
