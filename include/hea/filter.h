@@ -154,8 +154,9 @@ FilterCompilation compile_filter(std::string_view text, const ColumnResolver& re
 // the order given; with no filters, one that passes every row.
 Filter combine_and(std::span<const Filter> filters);
 
-// The error as one English line naming its position and what was expected, for example
-// "position 6: unknown column 'OMEG'". In the token, white space is shown as a space and other
+// The error as one line naming its position and what was expected, for example
+// "position 6: unknown column 'OMEG'": English, or the user's language once the program has bound
+// its catalogue (hea/translation.h). In the token, white space is shown as a space and other
 // control bytes as \xNN, and a long token is cut to its first 40 bytes followed by "...".
 std::string describe(const FilterError& error);
 

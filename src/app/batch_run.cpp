@@ -1,5 +1,5 @@
-// The batch mode: data loading, the chunks of the list through the ordered pipeline, and the
-// results file that appears only when complete.
+// The batch mode: the chunks of the list through the ordered pipeline into the results file that
+// appears only when complete.
 #include "batch_run.h"
 
 #include <fcntl.h>
@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -17,9 +16,7 @@
 
 #include "diagnostics.h"
 #include "exit_status.h"
-#include "folder_files.h"
 #include "hea/evaluator.h"
-#include "hea/input_file.h"
 #include "hea/list_reader.h"
 #include "hea/literature_columns.h"
 #include "hea/messages.h"
@@ -28,6 +25,7 @@
 #include "hea/pipeline.h"
 #include "hea/translation.h"
 #include "progress.h"
+#include "reference_files.h"
 #include "results_output.h"
 #include "signals.h"
 #include "transcript.h"
@@ -44,51 +42,6 @@ struct Chunk {
   std::uint64_t bytes_read = 0;  // list bytes read up to the end of this chunk
   bool strict_failure = false;   // under --strict: the rows stop at the line at fault
 };
-
-// ---- reference data ------------------------------------------------------------------------
-
-// The reference data of the run, from the files given or the bundled copies; nothing when a
-// file given cannot be opened (the message is printed).
-std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<DataIssue>& issues) {
-  std::ifstream elements_file, enthalpy_file;
-  for (const auto& [path, file] : {std::pair{&o.elements, &elements_file},
-                                   std::pair{&o.enthalpy, &enthalpy_file}}) {
-    if (!path->empty() && !open_input(*file, *path)) {
-      print_warning(describe(*path, 0, tr("cannot open the data file")));
-      return std::nullopt;
-    }
-  }
-  return ReferenceData::replacing(o.elements.empty() ? nullptr : &elements_file,
-                                  o.enthalpy.empty() ? nullptr : &enthalpy_file, issues);
-}
-
-// The data of the run with its warnings printed; nothing, and the exit status set, when the run
-// cannot go on.
-std::optional<ReferenceData> load_reference_data(const BatchOptions& o, int& status) {
-  std::vector<DataIssue> issues;
-  std::optional<ReferenceData> data = read_data_files(o, issues);
-  if (!data) {
-    status = kExitFailure;
-    return std::nullopt;
-  }
-  for (const DataIssue& issue : issues) {
-    const bool elements = issue.file == DataIssue::File::elements;
-    print_warning(data_issue_text(issue, elements ? o.elements : o.enthalpy));
-  }
-  if (!issues.empty() && o.strict) {
-    print_warning(tr("damaged data file (--strict): no results"));
-    status = kExitUsage;
-    return std::nullopt;
-  }
-  const std::vector<std::string> unread = unread_folder_files(o);
-  for (const std::string& note : unread) print_warning(note);
-  if (!unread.empty() && o.strict) {
-    print_warning(tr("a data file of the working folder is not read (--strict): no results"));
-    status = kExitUsage;
-    return std::nullopt;
-  }
-  return data;
-}
 
 // ---- the list -----------------------------------------------------------------------------
 
@@ -226,10 +179,7 @@ struct ChunkWriter {
   }
 
   bool write(std::string_view bytes) {
-    if (out.write(bytes)) return true;
-    print_warning(describe(out.to_standard_output() ? tr("(standard output)") : out.target(), 0,
-                           fill(tr("cannot write the results: {1}"),
-                                {std::strerror(out.error_number())})));
+    if (write_results(out, bytes)) return true;
     status = kExitFailure;
     return false;
   }
@@ -242,15 +192,6 @@ std::size_t chunk_bytes(unsigned jobs) {
   return std::clamp<std::size_t>(per_chunk, 64u << 10, 1u << 20);
 }
 
-// Puts the signal dispositions back however the run ends, an exception included; declared before
-// the output file, so that the temporary file is gone before the handlers that would remove it.
-struct TemporaryFileRelease {
-  TemporaryFileRelease() = default;
-  TemporaryFileRelease(const TemporaryFileRelease&) = delete;
-  TemporaryFileRelease& operator=(const TemporaryFileRelease&) = delete;
-  ~TemporaryFileRelease() { release_temporary_file(); }
-};
-
 // ---- the run --------------------------------------------------------------------------------
 
 int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list,
@@ -262,8 +203,7 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   progress.total_bytes = list_size(list.fd);
   OnceFilter once;
   ChunkWriter writer{out, progress, once};
-  std::vector<int> columns = o.columns;
-  if (o.status) columns.push_back(find_column("STATUS"));
+  const std::vector<int> columns = shown_columns(o);
   const TableWriter table(o.format, columns);
   std::string header;
   table.append_header(header);
@@ -300,13 +240,9 @@ int run_batch(const BatchOptions& o) {
   if (!data) return status;
   ListFile list{open_list(o.list)};
   if (list.fd < 0) return kExitFailure;
-  const TemporaryFileRelease release;
-  OutputFile out;
-  if (!open_results(out, o.output, {o.list, o.elements, o.enthalpy})) return kExitFailure;
-  status = stream_list(o, *data, list, out);
-  if (status != kExitOk) abandon_results(out);
-  else if (!finish_results(out, tr("cannot write the results file: {1}"))) status = kExitFailure;
-  return status;
+  return with_results_file(o.output, {o.list, o.elements, o.enthalpy}, [&](OutputFile& out) {
+    return stream_list(o, *data, list, out);
+  });
 }
 
 }  // namespace hea

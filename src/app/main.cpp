@@ -1,12 +1,13 @@
 // hea-params: the empirical design parameters of multi-component alloys, from a list of formulas
 // to a results table. With no arguments, the interactive run in the working directory; with
-// arguments, the batch mode.
+// arguments, the batch mode, or with the grid subcommand the screening of a composition grid.
 #include <exception>
 #include <new>
 
 #include "batch_run.h"
 #include "diagnostics.h"
 #include "exit_status.h"
+#include "grid_run.h"
 #include "hea/translation.h"
 #include "interactive_run.h"
 #include "language.h"
@@ -18,7 +19,8 @@ int run(int argc, char** argv) {
   if (argc <= 1) return hea::run_interactive();
   int exit_status = 0;
   const auto options = hea::parse_options(argc, argv, exit_status);
-  return options ? hea::run_batch(*options) : exit_status;
+  if (!options) return exit_status;
+  return options->grid ? hea::run_grid(*options) : hea::run_batch(*options);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "exit_status.h"
+#include "grid_options.h"
 #include "hea/columns.h"
 #include "hea/translation.h"
 #include "hea/version.h"
@@ -40,6 +41,9 @@ std::string footer() {
                         "folder, the results in wyniki.txt after a key press).\nWith options "
                         "but no LIST, the list is read from standard input; `hea-params -` "
                         "reads it\nfrom there with no other option.")) +
+         "\n" +
+         tr("hea-params grid [options] ELEMENT... screens a composition grid (hea-params grid "
+            "--help);\nan alloy list named grid is then given as ./grid.") +
          "\n\n" + tr("Examples:") +
          "\n"
          "  hea-params -o results.tsv list.txt\n"
@@ -109,10 +113,10 @@ std::string radius_set_names() {
   return text;
 }
 
-void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
+// The options of the results table and its data, shared by the batch mode and the grid
+// subcommand.
+void add_output_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
   const std::string group = tr("Options");
-  app.add_option("LIST", o.list, tr("alloy list (as lista_do_przeliczenia.txt); - is standard input"))
-      ->type_name("");
   app.add_option("-o,--output", o.output, tr("results file; - is standard output (the default)"))
       ->type_name(tr("FILE"))->group(group);
   app.add_option("-e,--elements", o.elements, tr("element data file (default: the bundled one)"))
@@ -134,6 +138,17 @@ void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
                  tr("the radii of every radius-based column: the element table's (bundled), or "
                     "a published set"))
       ->type_name(radius_set_names())->group(group);
+  app.add_flag("--status", o.status,
+               tr("a STATUS column at the end: ok, or what is doubtful about the row"))
+      ->group(group);
+}
+
+// The options of the batch mode alone: the list and how it is read.
+constexpr const char* kListOptions[] = {"LIST",   "--formula", "--groups",
+                                        "--basis", "--echo",   "--strict"};
+
+void add_list_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
+  const std::string group = tr("Options");
   app.add_option("--formula", raw.syntax,
                  tr("plain: the program's formulas (the default); extended: brackets and groups, "
                     "(FeNi)2Al, and designations, Ti-6Al-4V"))
@@ -150,9 +165,6 @@ void add_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
   app.add_flag("--strict", o.strict,
                tr("a warning about a row or a data file is an error (exit status 2), but for an "
                   "element without data"))
-      ->group(group);
-  app.add_flag("--status", o.status,
-               tr("a STATUS column at the end: ok, or what is doubtful about the row"))
       ->group(group);
 }
 
@@ -252,23 +264,56 @@ unsigned usable_cpus() {
   return std::thread::hardware_concurrency();
 }
 
+std::vector<int> shown_columns(const BatchOptions& o) {
+  std::vector<int> columns = o.columns;
+  if (o.status) columns.push_back(find_column("STATUS"));
+  return columns;
+}
+
 unsigned default_jobs(unsigned cores) {
   cores = std::max(1u, cores);
   return cores <= 2 ? cores : cores - 1;
 }
 
-std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status) {
-  BatchOptions o;
-  RawValues raw;
-  CLI::App app{tr("hea-params: the design parameters of multi-component alloys (VEC, delta, chi,\n"
-                  "entropy, melting temperature, mixing enthalpy, omega) for a list of formulas."),
-               "hea-params"};
+namespace {
+
+// The whole command line: the batch mode's options, and the grid subcommand with the output
+// options it shares.
+CLI::App* add_command_line(CLI::App& app, BatchOptions& o, RawValues& raw, GridOptions& grid) {
   translated_labels(app);
   app.set_help_flag("-h,--help", tr("shows this help and ends"))->group(tr("Options"));
   app.set_version_flag("--version", version_line(), tr("shows the version and ends"))
       ->group(tr("Options"));
   app.footer(footer());
-  add_options(app, o, raw);
+  app.add_option("LIST", o.list, tr("alloy list (as lista_do_przeliczenia.txt); - is standard input"))
+      ->type_name("");
+  add_output_options(app, o, raw);
+  add_list_options(app, o, raw);
+  CLI::App* command = add_grid_command(app, grid);
+  add_output_options(*command, o, raw);
+  return command;
+}
+
+// An option of the list given with the grid subcommand (before its name) has no meaning there.
+bool list_options_unused(const CLI::App& app) {
+  for (const char* name : kListOptions) {
+    if (app.count(name) == 0) continue;
+    usage_error(fill(tr("{1} is an option of the alloy list, not of grid"), {name}));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status) {
+  BatchOptions o;
+  RawValues raw;
+  GridOptions grid;
+  CLI::App app{tr("hea-params: the design parameters of multi-component alloys (VEC, delta, chi,\n"
+                  "entropy, melting temperature, mixing enthalpy, omega) for a list of formulas."),
+               "hea-params"};
+  const CLI::App* command = add_command_line(app, o, raw, grid);
   exit_status = kExitOk;
   try {
     app.parse(argc, argv);
@@ -283,7 +328,7 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
     exit_status = kExitUsage;
     return std::nullopt;
   }
-  if (!read_raw_values(raw, o)) {
+  if (!read_raw_values(raw, o) || (command->parsed() && !list_options_unused(app))) {
     exit_status = kExitUsage;
     return std::nullopt;
   }
@@ -291,6 +336,7 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
     std::cout << column_list_text();
     return std::nullopt;
   }
+  if (command->parsed()) o.grid = std::move(grid);
   if (o.jobs == 0) o.jobs = default_jobs(usable_cpus());
   return o;
 }

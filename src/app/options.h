@@ -1,4 +1,5 @@
-// The command line of the batch mode: what the options mean and how they are read.
+// The command line of the batch mode and of the grid subcommand: what the options mean and how
+// they are read.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include "hea/evaluator.h"
 #include "hea/output_format.h"
 #include "hea/reference_data.h"
+#include "grid_options.h"
 
 namespace hea {
 
@@ -26,12 +28,16 @@ struct BatchOptions {
   bool echo = false;         // the interactive console transcript on stderr
   bool strict = false;       // a doubtful row (kStrictFindings) or data file: an error
   bool status = false;       // the STATUS column at the end of the table
+  std::optional<GridOptions> grid;  // the grid subcommand: a composition grid instead of a list
 };
 
 // Reads the options. Returns the options to run with, or sets exit_status and returns nothing
 // when the run ends here (after --help or --version: 0; after a wrong use: kExitUsage, with a
 // one-line message and a hint on stderr).
 std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status);
+
+// The columns of the results table: --columns, and STATUS at the end with --status.
+std::vector<int> shown_columns(const BatchOptions& o);
 
 // Every column of the registry, one a line: name, unit, definition, help text and source,
 // separated by tabs, after a header line (what --list-columns prints).

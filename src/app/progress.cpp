@@ -1,4 +1,4 @@
-// The progress line of a long batch run.
+// The progress line of a long batch or grid run.
 #include "progress.h"
 
 #include <cstdio>
@@ -15,14 +15,19 @@ void Progress::update(std::uint64_t rows, std::uint64_t bytes_done) {
   if (seconds < 1.0 || now - last_draw < std::chrono::milliseconds(100)) return;
   last_draw = now;
   const auto whole = [](double x) { return std::to_string(static_cast<long long>(x + 0.5)); };
-  std::string line = "\rhea-params: " + fill(tr("{1} alloys, {2} alloys/s"),
-                                             {std::to_string(rows),
-                                              whole(static_cast<double>(rows) / seconds)});
-  if (total_bytes > 0 && bytes_done > 0 && bytes_done <= total_bytes) {
-    const double left = seconds * static_cast<double>(total_bytes - bytes_done) /
-                        static_cast<double>(bytes_done);
-    const double percent =
-        100.0 * static_cast<double>(bytes_done) / static_cast<double>(total_bytes);
+  const std::string rate = whole(static_cast<double>(rows) / seconds);
+  std::string line =
+      "\rhea-params: " +
+      (total_alloys > 0
+           ? fill(tr("{1} of {2} alloys, {3} alloys/s"),
+                  {std::to_string(rows), std::to_string(total_alloys), rate})
+           : fill(tr("{1} alloys, {2} alloys/s"), {std::to_string(rows), rate}));
+  const std::uint64_t total = total_alloys > 0 ? total_alloys : total_bytes;
+  const std::uint64_t done = total_alloys > 0 ? rows : bytes_done;
+  if (total > 0 && done > 0 && done <= total) {
+    const double left =
+        seconds * static_cast<double>(total - done) / static_cast<double>(done);
+    const double percent = 100.0 * static_cast<double>(done) / static_cast<double>(total);
     line += fill(tr(", {1}%, about {2} s left"), {whole(percent), whole(left)});
   }
   line += "\033[K";

@@ -87,4 +87,12 @@ void abandon_results(OutputFile& out) {
   release_temporary_file();
 }
 
+bool write_results(OutputFile& out, std::string_view bytes) {
+  if (out.write(bytes)) return true;
+  print_warning(describe(out.to_standard_output() ? tr("(standard output)") : out.target(), 0,
+                         fill(tr("cannot write the results: {1}"),
+                              {std::strerror(out.error_number())})));
+  return false;
+}
+
 }  // namespace hea

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
+#include "exit_status.h"
 #include "hea/output_file.h"
+#include "hea/translation.h"
+#include "signals.h"
 
 namespace hea {
 
@@ -24,5 +28,31 @@ bool finish_results(OutputFile& out, const char* failure_pattern);
 
 // Removes the temporary file: the target stays as it was.
 void abandon_results(OutputFile& out);
+
+// Writes bytes of the table; on failure a message (the target, or standard output) and false.
+bool write_results(OutputFile& out, std::string_view bytes);
+
+// Puts the signal dispositions back however the run ends, an exception included; declared before
+// the output file, so that the temporary file is gone before the handlers that would remove it.
+struct TemporaryFileRelease {
+  TemporaryFileRelease() = default;
+  TemporaryFileRelease(const TemporaryFileRelease&) = delete;
+  TemporaryFileRelease& operator=(const TemporaryFileRelease&) = delete;
+  ~TemporaryFileRelease() { release_temporary_file(); }
+};
+
+
+// A run's results file around write(OutputFile&) -> exit status: opened (exit status 1 when it
+// cannot be), then renamed into place when the status is 0, or abandoned otherwise.
+template <class Write>
+int with_results_file(const std::string& path, const RunInputs& inputs, Write&& write) {
+  const TemporaryFileRelease release;
+  OutputFile out;
+  if (!open_results(out, path, inputs)) return kExitFailure;
+  int status = write(out);
+  if (status != kExitOk) abandon_results(out);
+  else if (!finish_results(out, tr("cannot write the results file: {1}"))) status = kExitFailure;
+  return status;
+}
 
 }  // namespace hea

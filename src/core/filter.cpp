@@ -2,6 +2,8 @@
 // branching program and a verdict table, and the error messages.
 #include "hea/filter.h"
 
+#include "hea/translation.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -673,53 +675,54 @@ std::string quoted(std::string_view token) {
 }
 
 std::string found(const FilterError& error) {
-  return ", found " +
-         (error.token.empty() ? std::string("end of expression") : quoted(error.token));
+  return fill(tr(", found {1}"),
+              {error.token.empty() ? std::string(tr("end of expression")) : quoted(error.token)});
 }
 
 std::string what_went_wrong(const FilterError& e) {
   using Code = FilterErrorCode;
+  const std::string token = quoted(e.token);
   switch (e.code) {
     case Code::none:
-      return "no error";
+      return tr("no error");
     case Code::too_long:
-      return "expression longer than " + std::to_string(kMaxFilterLength) + " bytes";
+      return fill(tr("expression longer than {1} bytes"), {std::to_string(kMaxFilterLength)});
     case Code::too_deep:
-      return "more than " + std::to_string(kMaxFilterNesting) + " nested '(' and 'not'";
+      return fill(tr("more than {1} nested '(' and 'not'"), {std::to_string(kMaxFilterNesting)});
     case Code::empty:
-      return "empty expression";
+      return tr("empty expression");
     case Code::unexpected_character:
-      return "unexpected character " + quoted(e.token);
+      return fill(tr("unexpected character {1}"), {token});
     case Code::malformed_number:
-      return "malformed number " + quoted(e.token);
+      return fill(tr("malformed number {1}"), {token});
     case Code::number_out_of_range:
-      return "number out of the range of a double " + quoted(e.token);
+      return fill(tr("number out of the range of a double {1}"), {token});
     case Code::unknown_column:
-      return "unknown column " + quoted(e.token);
+      return fill(tr("unknown column {1}"), {token});
     case Code::expected_condition:
-      return "expected a number, a column name, '(' or 'not'" + found(e);
+      return tr("expected a number, a column name, '(' or 'not'") + found(e);
     case Code::expected_operand:
-      return "expected a number or a column name" + found(e);
+      return tr("expected a number or a column name") + found(e);
     case Code::expected_operator:
-      return "expected a comparison operator (<, <=, >, >=, ==, !=)" + found(e);
+      return tr("expected a comparison operator (<, <=, >, >=, ==, !=)") + found(e);
     case Code::expected_closing:
-      return "expected ')'" + found(e);
+      return tr("expected ')'") + found(e);
     case Code::expected_end:
-      return "expected 'and', 'or' or the end of the expression" + found(e);
+      return tr("expected 'and', 'or' or the end of the expression") + found(e);
     case Code::numbers_only:
-      return "comparison of numbers only, without a column: " + quoted(e.token);
+      return fill(tr("comparison of numbers only, without a column: {1}"), {token});
     case Code::out_of_memory:
-      return "out of memory";
+      return tr("out of memory");
     case Code::resolver_failed:
-      return "the column lookup failed for " + quoted(e.token);
+      return fill(tr("the column lookup failed for {1}"), {token});
   }
-  return "unknown error";
+  return tr("unknown error");
 }
 
 }  // namespace
 
 std::string describe(const FilterError& error) {
-  return "position " + std::to_string(error.position) + ": " + what_went_wrong(error);
+  return fill(tr("position {1}: {2}"), {std::to_string(error.position), what_went_wrong(error)});
 }
 
 }  // namespace hea

@@ -29,6 +29,7 @@ class RowText {
   explicit RowText(std::string& out) : out_(out) {}
   ~RowText() { flush(); }
   [[gnu::always_inline]] void add(std::string_view text) {
+    if (text.empty()) return;  // a default view has no data pointer, which memcpy must not get
     if (text.size() > sizeof buffer_ - used_) return add_long(text);
     std::memcpy(buffer_ + used_, text.data(), text.size());
     used_ += text.size();

@@ -76,6 +76,40 @@ TEST(Options, WrongUsesExitWithTwo) {
   }
 }
 
+// The grid subcommand: its own options kept as given, the output options shared with the batch
+// mode read on either side of its name, and the list's options refused with it.
+TEST(Options, GridSubcommand) {
+  const Parsed p = parse({"-j", "2", "grid", "--step", "0.1", "Co", "Al=0-0.2", "--where",
+                          "VEC>8", "Ni=0.25", "--where=-1<ENTALPIA", "--top", "5", "--by",
+                          "OMEGA", "--ascending", "--shard", "2/4", "--format", "csv", "-o",
+                          "out.csv"});
+  ASSERT_TRUE(p.options);
+  ASSERT_TRUE(p.options->grid);
+  const GridOptions& g = *p.options->grid;
+  EXPECT_EQ(g.elements, (std::vector<std::string>{"Co", "Al=0-0.2", "Ni=0.25"}));
+  EXPECT_EQ(g.step, "0.1");
+  EXPECT_EQ(g.where, (std::vector<std::string>{"VEC>8", "-1<ENTALPIA"}));
+  EXPECT_EQ(g.top, "5");
+  EXPECT_EQ(g.by, "OMEGA");
+  EXPECT_TRUE(g.ascending);
+  EXPECT_FALSE(g.count);
+  EXPECT_EQ(g.shard, "2/4");
+  EXPECT_EQ(p.options->jobs, 2u);
+  EXPECT_EQ(p.options->format, OutputFormat::csv);
+  EXPECT_EQ(p.options->output, "out.csv");
+
+  EXPECT_FALSE(parse({"./grid"}).options->grid);  // a list named grid
+  EXPECT_EQ(parse({"grid"}).options->grid->elements.size(), 0u);  // refused when it runs
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--echo", "grid", "Fe"}, {"list.txt", "grid", "Fe"},
+        {"grid", "--strict", "Fe"}, {"grid", "--format", "xml", "Fe"}, {"grid", "--step"}}) {
+    SCOPED_TRACE(words.front() + " " + words[1]);
+    const Parsed wrong = parse(words);
+    EXPECT_FALSE(wrong.options);
+    EXPECT_EQ(wrong.status, kExitUsage);
+  }
+}
+
 // The default -j: all usable cores but one, every core on a machine of one or two.
 TEST(Options, DefaultJobs) {
   const struct {

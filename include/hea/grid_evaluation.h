@@ -1,0 +1,282 @@
+// The seven parameters of grid compositions straight from their counts: the terms that depend only
+// on the set of present elements worked out once per set, with the bits of compute_parameters.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "hea/columns.h"
+#include "hea/composition_grid.h"
+#include "hea/element_table.h"
+#include "hea/enthalpy_matrix.h"
+#include "hea/parameters.h"
+
+namespace hea {
+
+// What every thread of a grid run shares, read-only once built: the listed elements' properties,
+// and for each count k of the grid's N steps its mole fraction and c ln c.
+//
+// The mole fraction of a count is the list path's count / sum of counts for the printed formula:
+// (k * unit) / (N * unit), unit the printed amount of one step. Both are whole numbers below
+// 2^53, so the division rounds the one exact quotient k / N once, and the list path, which parses
+// the amounts and sums them in formula order, gets the same two operands.
+class GridTables {
+ public:
+  // properties: one per listed element of the grid, in listed order (the list path's properties
+  // for its symbol, radius set applied). The grid and the matrix are kept by reference: they
+  // must outlive the tables.
+  GridTables(const Grid& grid, std::span<const ElementProperties> properties,
+             const EnthalpyMatrix& matrix);
+
+  const Grid& grid() const { return *grid_; }
+  const EnthalpyMatrix& matrix() const { return *matrix_; }
+  const ElementProperties& element(std::size_t i) const { return properties_[i]; }
+  // The fraction of each count 0 .. N, and its c ln c as mixing_entropy adds it.
+  const double* fractions() const { return fraction_.data(); }
+  const double* entropy_terms() const { return entropy_term_.data(); }
+  // The most elements a composition of the grid holds: the pick maximum, or all listed.
+  std::uint32_t max_present() const { return max_present_; }
+
+ private:
+  const Grid* grid_;
+  const EnthalpyMatrix* matrix_;
+  std::vector<ElementProperties> properties_;
+  std::vector<double> fraction_;
+  std::vector<double> entropy_term_;
+  std::uint32_t max_present_ = 0;
+};
+
+// The terms of one set of present elements, in the order compute_parameters uses them. The list
+// path computes d = 1 - r_i / r̄ and adds c_i * (d * d): d * d depends on the set alone and
+// keeps its bits when worked out ahead; so do χ_i - χ̄ and the pair enthalpies.
+struct ElementSetTerms {
+  std::uint64_t mask = 0;  // 0 for none: every composition holds an element
+  std::uint32_t size = 0;
+  const double* vec = nullptr;            // VEC_i
+  const double* melting_point = nullptr;  // Tm_i
+  const double* size_term = nullptr;      // (1 - r_i / r̄)², r̄ the plain mean of the set
+  const double* chi_term = nullptr;       // (χ_i - χ̄)², χ̄ the plain mean of the set
+  const double* pair = nullptr;           // H[Z_i][Z_j] for i < j, i outer, in summing order
+};
+
+// Evaluates compositions of one grid. One per thread: it keeps a small direct-mapped cache of
+// element sets keyed by CompositionView::mask, so that a pick grid, whose set changes every few
+// compositions as the walk moves between the last two elements, finds its sets again.
+class GridEvaluator {
+ public:
+  explicit GridEvaluator(const GridTables& tables);
+
+  // The seven parameters of the composition, bit for bit those of compute_parameters on its
+  // fractions and its present elements' properties in listed order.
+  Parameters evaluate(const CompositionView& view) {
+    if (view.mask != current_.mask) select(view.mask, view.size);
+    double* c = fractions_;
+    for (std::uint32_t j = 0; j < view.size; ++j) c[j] = count_fraction_[view.count[j]];
+    switch (view.size) {
+      case 2: return compute<2>(view.size, c, view.count);
+      case 3: return compute<3>(view.size, c, view.count);
+      case 4: return compute<4>(view.size, c, view.count);
+      case 5: return compute<5>(view.size, c, view.count);
+      case 6: return compute<6>(view.size, c, view.count);
+      case 7: return compute<7>(view.size, c, view.count);
+      case 8: return compute<8>(view.size, c, view.count);
+      default: return compute<0>(view.size, c, view.count);
+    }
+  }
+
+  // Two compositions of the same size at once, out[0] for a and out[1] for b, each with the bits
+  // evaluate() gives it. The sums of a composition form one long chain of dependent additions
+  // (their order is fixed); two compositions side by side in two lanes of each instruction keep
+  // the processor busy while either chain waits.
+  void evaluate_pair(const CompositionView& a, const CompositionView& b, Parameters* out);
+
+  // The mole fractions of the last composition evaluated, one per present element; after
+  // evaluate_pair, lane 0 (a) or 1 (b).
+  const double* fractions(int lane = 0) const { return lane == 0 ? fractions_ : fractions_b_; }
+  // Sets computed so far (cache misses), for tests and benchmarks.
+  std::uint64_t sets_computed() const { return sets_computed_; }
+
+ private:
+  // The cache takes at most about this many bytes (a core's L2 cache), and holds at most 2^10
+  // sets: enough for the walk of 5 of 15 elements to find nearly every set again.
+  static constexpr std::size_t kCacheBytes = 512 * 1024;
+  static constexpr unsigned kMaxCacheBits = 10;
+
+  // Two lanes of doubles: one operation on both compositions of a pair (SSE2 on x86-64); each
+  // lane rounds as the scalar operation does.
+  typedef double Lanes __attribute__((vector_size(16)));
+
+  std::size_t slot_of(std::uint64_t mask) const {
+    return static_cast<std::size_t>((mask * 0x9E3779B97F4A7C15ull) >> (64 - cache_bits_));
+  }
+  void select(std::uint64_t mask, std::uint32_t size);
+  void compute_set(std::uint64_t mask, std::size_t slot);
+
+  // The sums of compute_parameters, each in its own order; Size > 0 is the set's size known when
+  // compiling, so that the loops unroll into straight code (0: any size, taken from n).
+  template <std::uint32_t Size>
+  Parameters compute(std::uint32_t n, const double* c, const std::uint32_t* count) const {
+    if constexpr (Size > 0) n = Size;
+    const ElementSetTerms& s = current_;
+    double vec = 0.0, size = 0.0, chi = 0.0, entropy = 0.0, melting = 0.0, enthalpy = 0.0;
+#pragma GCC unroll 8
+    for (std::uint32_t j = 0; j < n; ++j) {
+      vec += c[j] * s.vec[j];
+      size += c[j] * s.size_term[j];
+      chi += c[j] * s.chi_term[j];
+      entropy += count_entropy_[count[j]];
+      melting += c[j] * s.melting_point[j];
+    }
+    const double* h = s.pair;
+#pragma GCC unroll 8
+    for (std::uint32_t i = 0; i + 1 < n; ++i)
+#pragma GCC unroll 8
+      for (std::uint32_t j = i + 1; j < n; ++j) enthalpy += c[i] * c[j] * *h++;
+    Parameters p;
+    p.vec = vec;
+    p.delta = std::sqrt(size) * 100;
+    p.chi = std::sqrt(chi);
+    p.entropy = entropy * -kGasConstant;
+    p.melting_point = melting;
+    p.enthalpy = enthalpy * 4;
+    p.omega = omega(p.enthalpy, p.entropy, p.melting_point);
+    return p;
+  }
+
+  // The sums of compute<Size> for the pair whose fractions are in fractions_ and fractions_b_,
+  // a's set terms in a and b's in current_; the roots and Omega per lane, as evaluate() does.
+  template <std::uint32_t Size>
+  void compute_pair(std::uint32_t n, const ElementSetTerms& a, const std::uint32_t* count_a,
+                    const std::uint32_t* count_b, Parameters* out) const {
+    if constexpr (Size > 0) n = Size;
+    const ElementSetTerms& b = current_;
+    const Lanes zero = {0.0, 0.0};
+    Lanes vec = zero, size = zero, chi = zero, entropy = zero, melting = zero, enthalpy = zero;
+    Lanes c[Size > 0 ? Size : kGridMaxElements];
+#pragma GCC unroll 8
+    for (std::uint32_t j = 0; j < n; ++j) {
+      c[j] = Lanes{fractions_[j], fractions_b_[j]};
+      vec += c[j] * Lanes{a.vec[j], b.vec[j]};
+      size += c[j] * Lanes{a.size_term[j], b.size_term[j]};
+      chi += c[j] * Lanes{a.chi_term[j], b.chi_term[j]};
+      entropy += Lanes{count_entropy_[count_a[j]], count_entropy_[count_b[j]]};
+      melting += c[j] * Lanes{a.melting_point[j], b.melting_point[j]};
+    }
+    const double* ha = a.pair;
+    const double* hb = b.pair;
+#pragma GCC unroll 8
+    for (std::uint32_t i = 0; i + 1 < n; ++i)
+#pragma GCC unroll 8
+      for (std::uint32_t j = i + 1; j < n; ++j) enthalpy += c[i] * c[j] * Lanes{*ha++, *hb++};
+    entropy *= Lanes{-kGasConstant, -kGasConstant};
+    enthalpy *= Lanes{4.0, 4.0};
+    for (int lane = 0; lane < 2; ++lane) {
+      Parameters& p = out[lane];
+      p.vec = vec[lane];
+      p.delta = std::sqrt(size[lane]) * 100;
+      p.chi = std::sqrt(chi[lane]);
+      p.entropy = entropy[lane];
+      p.melting_point = melting[lane];
+      p.enthalpy = enthalpy[lane];
+      p.omega = omega(p.enthalpy, p.entropy, p.melting_point);
+    }
+  }
+
+  const GridTables* tables_;
+  const double* count_fraction_;  // the tables' fraction of each count
+  const double* count_entropy_;   // and its c ln c
+  std::size_t stride_ = 0;  // doubles of one cached set
+  unsigned cache_bits_ = 0;  // the cache holds 2^cache_bits_ sets
+  std::vector<std::uint64_t> slot_mask_;  // the set each slot holds; 0 when empty
+  std::vector<double> slots_;
+  ElementSetTerms current_;
+  // Written for every composition: kept inside the evaluator, away from other threads' data (a
+  // small heap block beside another thread's would be written by both through one cache line).
+  double fractions_[kGridMaxElements] = {};
+  double fractions_b_[kGridMaxElements] = {};  // of the second composition of a pair
+  std::uint64_t sets_computed_ = 0;
+};
+
+// A composition copied out of the walk, so that it can wait for the next one.
+struct HeldComposition {
+  std::uint64_t rank = 0;
+  std::uint64_t mask = 0;
+  std::uint32_t size = 0;
+  std::uint8_t index[kGridMaxElements];
+  std::uint32_t count[kGridMaxElements];
+  std::uint32_t counts[kGridMaxElements];
+
+  // Element by element: the arrays are a few entries long, too short for a call to memmove.
+  void hold(const CompositionView& v, std::size_t listed) {
+    rank = v.rank;
+    mask = v.mask;
+    size = v.size;
+    for (std::uint32_t j = 0; j < v.size; ++j) {
+      index[j] = v.index[j];
+      count[j] = v.count[j];
+    }
+    for (std::size_t i = 0; i < listed; ++i) counts[i] = v.counts[i];
+  }
+  CompositionView view() const { return {rank, mask, size, index, count, counts}; }
+};
+
+// Calls f(const CompositionView&, const Parameters&, const double* fractions) -> bool on the
+// compositions of ranks [begin, end) of the grid, in rank order, as for_each_composition shows
+// them, each with its parameters and mole fractions from the evaluator; false from f stops the
+// walk. Neighbours of the same size are evaluated as a pair. Returns the rank after the last one
+// shown. The view and the fractions are valid during the call only.
+template <class F>
+std::uint64_t for_each_evaluated(const Grid& grid, GridEvaluator& evaluator, std::uint64_t begin,
+                                 std::uint64_t end, F&& f) {
+  HeldComposition held;
+  bool waiting = false, going = true;
+  std::uint64_t after = begin;
+  const auto show = [&](const CompositionView& v, const Parameters& p, const double* c) {
+    after = v.rank + 1;
+    return f(v, p, c);
+  };
+  for_each_composition(grid, begin, end, [&](const CompositionView& v) {
+    if (!waiting) {
+      held.hold(v, grid.size());
+      waiting = true;
+      return true;
+    }
+    const CompositionView first = held.view();
+    if (first.size == v.size) {
+      Parameters p[2];
+      evaluator.evaluate_pair(first, v, p);
+      waiting = false;
+      going = show(first, p[0], evaluator.fractions(0)) && show(v, p[1], evaluator.fractions(1));
+      return going;
+    }
+    going = show(first, evaluator.evaluate(first), evaluator.fractions());
+    held.hold(v, grid.size());
+    return going;
+  });
+  if (waiting && going) {
+    const CompositionView last = held.view();
+    show(last, evaluator.evaluate(last), evaluator.fractions());
+  }
+  return after;
+}
+
+// The seven parameters into their slots of a row's numbers, as row_numbers puts them, leaving
+// the further slots as they are: for the screening loop, where a further column is filled only
+// when a condition or the table needs it.
+inline void put_parameters(const Parameters& p, RowNumbers& numbers) {
+  const auto at = [&numbers](NumberSlot slot) -> double& {
+    return numbers[static_cast<std::size_t>(slot)];
+  };
+  at(NumberSlot::vec) = p.vec;
+  at(NumberSlot::delta) = p.delta;
+  at(NumberSlot::chi) = p.chi;
+  at(NumberSlot::entropy) = p.entropy;
+  at(NumberSlot::melting_point) = p.melting_point;
+  at(NumberSlot::enthalpy) = p.enthalpy;
+  at(NumberSlot::omega) = p.omega;
+}
+
+}  // namespace hea

@@ -1,0 +1,64 @@
+// The K best rows of a screening by one number column (--top K --by COLUMN), kept in memory
+// bounded by K.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace hea {
+
+// Rows are ranked by their value as the tables print it (six decimals): two rows whose printed
+// values are equal tie, and ties keep the grid order (the lower rank first). Not-a-number ranks
+// after every number, in either direction. So a stable sort on the printed column of several
+// selections' outputs, concatenated in grid order, ranks them as one selection over all their rows
+// would: the K best of the shards of a grid merge into the K best of the grid.
+struct RankedRow {
+  double key;    // the value as printed, read back: ranks and ties as the text does
+  double value;  // the value itself
+  std::uint64_t rank;
+};
+
+class TopSelection {
+ public:
+  // The k best (k >= 1), the largest values first, or the smallest with ascending.
+  TopSelection(std::uint64_t k, bool ascending);
+
+  // Offers the row of that rank. The ranks offered to one selection must increase, as they do in
+  // one pass over a range of the grid: then a row whose value does not beat the worst kept one
+  // costs one comparison.
+  void offer(double value, std::uint64_t rank) {
+    if (rows_.size() < k_ || beats_worst(value)) insert({printed_value(value), value, rank});
+  }
+
+  // Takes in every row kept by another selection of the same k and direction (over any ranks).
+  void merge(const TopSelection& other);
+
+  // The rows kept, best first.
+  std::vector<RankedRow> best_first() const;
+
+  // The double that the six-decimal text of x reads back to: x rounded to six decimals, -0.0 for
+  // a negative that rounds to zero; infinities and NaN as they are.
+  static double printed_value(double x);
+
+ private:
+  // Whether the row comes before the other: a better key, or the same key and a lower rank.
+  bool before(const RankedRow& a, const RankedRow& b) const;
+
+  // A quick test on the unrounded value, valid because a later row loses every tie: rounding
+  // keeps order (x <= y gives printed(x) <= printed(y)), so a value that is not beyond the worst
+  // kept one cannot print beyond it either.
+  bool beats_worst(double value) const {
+    const double worst = rows_.front().value;
+    if (value != value) return false;
+    if (worst != worst) return true;
+    return ascending_ ? value < worst : value > worst;
+  }
+
+  void insert(const RankedRow& row);
+
+  std::uint64_t k_;
+  bool ascending_;
+  std::vector<RankedRow> rows_;  // a heap with the worst kept row at the front
+};
+
+}  // namespace hea

@@ -1,0 +1,110 @@
+// The seven parameters of grid compositions: the shared count tables and the cache of element
+// sets.
+#include "hea/grid_evaluation.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace hea {
+
+GridTables::GridTables(const Grid& grid, std::span<const ElementProperties> properties,
+                       const EnthalpyMatrix& matrix)
+    : grid_(&grid), matrix_(&matrix), properties_(properties.begin(), properties.end()) {
+  const std::uint32_t steps = grid.steps();
+  const double sum = static_cast<double>(std::uint64_t{steps} * grid.formula_unit());
+  fraction_.resize(std::size_t{steps} + 1);
+  entropy_term_.resize(std::size_t{steps} + 1);
+  for (std::uint32_t k = 0; k <= steps; ++k) {
+    const double c = static_cast<double>(std::uint64_t{k} * grid.formula_unit()) / sum;
+    fraction_[k] = c;
+    entropy_term_[k] = c * std::log(c);
+  }
+  const GridSpec& spec = grid.spec();
+  max_present_ = spec.pick ? spec.pick->max : static_cast<std::uint32_t>(spec.elements.size());
+}
+
+GridEvaluator::GridEvaluator(const GridTables& tables)
+    : tables_(&tables),
+      count_fraction_(tables.fractions()),
+      count_entropy_(tables.entropy_terms()) {
+  const std::size_t p = tables.max_present();
+  stride_ = 4 * p + p * (p > 0 ? p - 1 : 0) / 2;
+  cache_bits_ = kMaxCacheBits;
+  while (cache_bits_ > 4 && (stride_ * sizeof(double) << cache_bits_) > kCacheBytes) --cache_bits_;
+  slot_mask_.assign(std::size_t{1} << cache_bits_, 0);
+  slots_.resize(stride_ << cache_bits_);
+}
+
+// Fibonacci hashing: the sets one walk visits in turn differ in a bit or two, and the
+// multiplication spreads them over the slots.
+void GridEvaluator::select(std::uint64_t mask, std::uint32_t size) {
+  const std::size_t slot = slot_of(mask);
+  if (slot_mask_[slot] != mask) compute_set(mask, slot);
+  double* base = slots_.data() + slot * stride_;
+  const std::size_t p = tables_->max_present();
+  current_.mask = mask;
+  current_.size = size;
+  current_.vec = base;
+  current_.melting_point = base + p;
+  current_.size_term = base + 2 * p;
+  current_.chi_term = base + 3 * p;
+  current_.pair = base + 4 * p;
+}
+
+// The set's terms with the operations of size_mismatch, electronegativity_difference and
+// mixing_enthalpy: plain_mean over the present elements in listed order, then each deviation.
+void GridEvaluator::compute_set(std::uint64_t mask, std::size_t slot) {
+  ++sets_computed_;
+  slot_mask_[slot] = mask;
+  std::array<ElementProperties, kGridMaxElements> e;
+  std::uint32_t n = 0;
+  for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1)
+    e[n++] = tables_->element(static_cast<std::size_t>(std::countr_zero(rest)));
+  const std::size_t p = tables_->max_present();
+  double* base = slots_.data() + slot * stride_;
+  const double mean_radius = plain_mean(n, e.data(), &ElementProperties::radius);
+  const double mean_chi = plain_mean(n, e.data(), &ElementProperties::electronegativity);
+  double* pair = base + 4 * p;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    base[i] = e[i].vec;
+    base[p + i] = e[i].melting_point;
+    const double size = 1 - e[i].radius / mean_radius;
+    base[2 * p + i] = size * size;
+    const double chi = e[i].electronegativity - mean_chi;
+    base[3 * p + i] = chi * chi;
+    for (std::uint32_t j = i + 1; j < n; ++j)
+      *pair++ = tables_->matrix().pair(e[i].atomic_number, e[j].atomic_number);
+  }
+}
+
+// Both sets' terms must stay in the cache while the pair is summed: when b's set would take a's
+// slot, each composition is evaluated alone.
+void GridEvaluator::evaluate_pair(const CompositionView& a, const CompositionView& b,
+                                  Parameters* out) {
+  if (a.mask != b.mask && slot_of(a.mask) == slot_of(b.mask)) {
+    out[0] = evaluate(a);
+    out[1] = evaluate(b);
+    return;
+  }
+  if (a.mask != current_.mask) select(a.mask, a.size);
+  const ElementSetTerms terms_a = current_;
+  if (b.mask != current_.mask) select(b.mask, b.size);
+  const std::uint32_t n = a.size;
+  for (std::uint32_t j = 0; j < n; ++j) {
+    fractions_[j] = count_fraction_[a.count[j]];
+    fractions_b_[j] = count_fraction_[b.count[j]];
+  }
+  switch (n) {
+    case 2: return compute_pair<2>(n, terms_a, a.count, b.count, out);
+    case 3: return compute_pair<3>(n, terms_a, a.count, b.count, out);
+    case 4: return compute_pair<4>(n, terms_a, a.count, b.count, out);
+    case 5: return compute_pair<5>(n, terms_a, a.count, b.count, out);
+    case 6: return compute_pair<6>(n, terms_a, a.count, b.count, out);
+    case 7: return compute_pair<7>(n, terms_a, a.count, b.count, out);
+    case 8: return compute_pair<8>(n, terms_a, a.count, b.count, out);
+    default: return compute_pair<0>(n, terms_a, a.count, b.count, out);
+  }
+}
+
+}  // namespace hea

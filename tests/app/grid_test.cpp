@@ -1,0 +1,441 @@
+// End-to-end tests of the grid subcommand on the built program: its rows against the list path's,
+// its counts against brute force, bounds and pick, the --where language, --top against a full
+// sort, shards run as separate processes, and its errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hea/composition_grid.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using scratch::read_file;
+using scratch::write_file;
+namespace fs = scratch::fs;
+using Lines = std::vector<std::string>;
+using Fields = std::vector<std::string>;
+
+Lines lines_of(const std::string& text) {
+  Lines lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+Fields fields_of(const std::string& line) {
+  Fields fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = line.find('\t', start);
+    fields.push_back(line.substr(start, end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
+  }
+}
+
+// A tsv table: the header's names and the rows' fields.
+struct Table {
+  Fields header;
+  std::vector<Fields> rows;
+
+  explicit Table(const std::string& text) {
+    const Lines lines = lines_of(text);
+    if (!lines.empty()) header = fields_of(lines.front());
+    for (std::size_t k = 1; k < lines.size(); ++k) rows.push_back(fields_of(lines[k]));
+  }
+  std::size_t at(std::string_view name) const {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  }
+  Lines column(std::string_view name) const {
+    Lines values;
+    for (const Fields& row : rows) values.push_back(row.at(at(name)));
+    return values;
+  }
+};
+
+class Grid : public scratch::Folder {
+ protected:
+  scratch::Outcome run(const std::string& args) { return shell(program() + " " + args); }
+  // The table of a grid run that must succeed.
+  std::string grid(const std::string& args) {
+    const scratch::Outcome r = run("grid " + args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
+    return r.out;
+  }
+  Lines formulas(const std::string& args) { return Table(grid(args)).column("WZOR"); }
+};
+
+// Every row the grid writes is the row the list path writes for its formula, in every format
+// and with every further column: the fractions are the list path's count / sum, and the kernel's
+// sums are compute_parameters' own.
+TEST_F(Grid, RowsAreTheListPathsRows) {
+  const struct {
+    const char* name;
+    std::string grid, output;
+  } cases[] = {
+      {"Cantor family", "--step 0.05 Co Cr Fe Mn Ni", ""},
+      {"pick", "--step 0.1 --pick 2-3 Al Co Cr Cu Fe Ni Ti", "-j 3"},
+      {"absent allowed", "--step 0.1 Al=0-0.3 Co Cr=0-1 Fe Ni=0-1", ""},
+      {"step units", "--step 0.125 Fe Ni Co Cr", ""},
+      {"all columns, published radii", "--step 0.1 Al=0-0.2 Co Cr Fe Ni=0.2",
+       "--columns all --radii guo-liu-2011"},
+      {"pick, all columns", "--step 0.2 --pick 3 Al Co Cr Cu Fe Mn Ni", "--columns all"},
+      {"csv", "--step 0.1 Co Cr Fe", "--format csv"},
+      {"jsonl, Kittel radii", "--step 0.1 Co Cr Fe Ni Ti", "--format jsonl --radii kittel-cn12"},
+      {"wyniki", "--step 0.1 Co Cr Fe Ni", "--format wyniki --columns WZOR,OMEGA,COMPOSITION"},
+      {"STATUS of elements without data", "--step 0.1 He=0-0.3 Co Cr Fe", "--status"},
+      {"STATUS in jsonl", "--step 0.1 --pick 2 He Co Cr Fe", "--format jsonl --columns WZOR,STATUS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Lines rows = formulas(c.grid);
+    ASSERT_GT(rows.size(), 20u);
+    std::string list;
+    for (const std::string& formula : rows) list += formula + "\n";
+    write_file(dir / "list.txt", list);
+    const std::string grid_table = grid(c.output + " " + c.grid);
+    const scratch::Outcome batch = run(c.output + " list.txt");
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(grid_table, batch.out);
+  }
+}
+
+// A long stretch where nothing passes, then one where most rows do: chunks grown large over the
+// first fill their tables in the second and are finished by the writer. The table is still the
+// whole table's passing rows, in order, for any -j.
+TEST_F(Grid, RowsPassingInBurstsKeepTheirOrder) {
+  const std::string args = "--step 0.02 Cr Co Fe Mn Ni";
+  const std::string condition = "VEC<=7.505";  // VEC takes multiples of 0.02: no row near it
+  const scratch::Outcome all = shell(program() + " grid " + args +
+                                     " | awk -F '\t' 'NR == 1 || $2 <= 7.505'");
+  ASSERT_EQ(all.status, 0);
+  ASSERT_GT(all.out.size(), 3000000u);
+  for (const char* jobs : {"-j 1", "-j 4"}) {
+    SCOPED_TRACE(jobs);
+    EXPECT_EQ(grid(std::string(jobs) + " --where '" + condition + "' " + args), all.out);
+  }
+}
+
+// The spec's rule written out plainly, every vector of 0 .. N per element tried.
+std::uint64_t brute_count(const hea::GridSpec& spec, std::size_t i, std::uint32_t rest,
+                          std::uint32_t present) {
+  const hea::GridElement& e = spec.elements[i];
+  const auto allowed = [&](std::uint32_t c) {
+    return c == 0 ? spec.pick || e.min_count == 0 : e.min_count <= c && c <= e.max_count;
+  };
+  const auto picked = [&](std::uint32_t p) {
+    return !spec.pick || (spec.pick->min <= p && p <= spec.pick->max);
+  };
+  if (i + 1 == spec.elements.size()) return allowed(rest) && picked(present + (rest > 0)) ? 1 : 0;
+  std::uint64_t n = 0;
+  for (std::uint32_t c = 0; c <= rest; ++c)
+    if (allowed(c)) n += brute_count(spec, i + 1, rest - c, present + (c > 0));
+  return n;
+}
+
+TEST_F(Grid, CountsMatchBruteForce) {
+  const struct {
+    std::string_view step, pick;
+    std::vector<std::string_view> elements;
+  } cases[] = {
+      {"0.1", "", {"Co", "Cr", "Fe", "Ni"}},
+      {"0.05", "", {"Al=0-0.25", "Co", "Cr=0.1-0.4", "Fe=0-1", "Ni"}},
+      {"0.25", "2", {"Al", "Co", "Cr", "Cu", "Fe", "Mn", "Ni"}},
+      {"0.1", "1-3", {"Al=0.1-0.2", "Co=0.3", "Cr", "Fe", "Ni"}},
+      {"0.125", "", {"Fe=0.25-0.5", "Ni", "Co"}},
+      {"1", "", {"Fe=0-1", "Ni=0-1"}},
+  };
+  for (const auto& c : cases) {
+    std::string args = "--step " + std::string(c.step);
+    if (!c.pick.empty()) args += " --pick " + std::string(c.pick);
+    for (std::string_view e : c.elements) args += " " + std::string(e);
+    SCOPED_TRACE(args);
+    const hea::GridParse<hea::GridSpec> spec = hea::parse_grid_spec({c.step, c.pick, c.elements});
+    ASSERT_TRUE(spec.ok());
+    const std::uint64_t expected = brute_count(spec.value, 0, spec.value.steps, 0);
+    const std::string n = std::to_string(expected);
+    EXPECT_EQ(grid("--count " + args), "COMPOSITIONS\tPASSING\n" + n + "\t" + n + "\n");
+    EXPECT_EQ(formulas(args).size(), expected);
+    const Lines passing = formulas("--where 'VEC>=8' " + args);
+    EXPECT_EQ(grid("--count --where 'VEC>=8' " + args),
+              "COMPOSITIONS\tPASSING\n" + n + "\t" + std::to_string(passing.size()) + "\n");
+  }
+}
+
+// Without a condition nothing is evaluated: the count of 5 of 15 elements at 1 %,
+// C(15, 5) C(99, 4) = 11 304 421 128, comes at once, in every format.
+TEST_F(Grid, CountWithoutConditionsIsCombinatorics) {
+  const std::string fifteen = "--step 0.01 --pick 5 Al Co Cr Cu Fe Hf Mn Mo Nb Ni Ta Ti V W Zr";
+  EXPECT_EQ(grid("--count " + fifteen), "COMPOSITIONS\tPASSING\n11304421128\t11304421128\n");
+  EXPECT_EQ(grid("--count --format jsonl " + fifteen),
+            "{\"COMPOSITIONS\":11304421128,\"PASSING\":11304421128}\n");
+  EXPECT_EQ(grid("--count --format csv --shard 2/2 " + fifteen),
+            "COMPOSITIONS,PASSING\r\n5652210564,5652210564\r\n");
+}
+
+TEST_F(Grid, BoundsFixedElementsAndPick) {
+  const struct {
+    std::string args;
+    Lines expected;
+  } cases[] = {
+      {"--step 0.25 Fe=0.5 Ni Co", {"Fe50Ni25Co25"}},
+      {"--step 0.25 Fe=0.5 Ni=0-1 Co=0-1", {"Fe50Co50", "Fe50Ni25Co25", "Fe50Ni50"}},
+      {"--step 0.5 --pick 1 Fe Ni", {"Ni100", "Fe100"}},
+      {"--step 0.25 --pick 2 Fe=0.25 Ni Co",
+       {"Ni25Co75", "Ni50Co50", "Ni75Co25", "Fe25Co75", "Fe25Ni75"}},
+      {"--step 0.2 Al=0.1-0.3 Fe", {"Al20Fe80"}},  // bounds rounded inward to 0.2 - 0.2
+      {"--step 0.125 Fe=0.25 Ni", {"Fe2Ni6"}},      // in steps: 100 · 0.125 is not whole
+      {"--step 1 Fe", {"Fe100"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(formulas(c.args), c.expected);
+  }
+  EXPECT_NE(run("grid --step 0.2 Al=0.1-0.3 Fe").err.find(
+                "element 'Al=0.1-0.3': a bound between two steps of 0.2 is rounded inward"),
+            std::string::npos);
+}
+
+// The --where language end to end, on a grid whose VEC and melting temperature are exact
+// eighths (the elements' values are whole numbers): every printed value is the number itself,
+// so the test can apply each condition to the printed table.
+TEST_F(Grid, WhereLanguage) {
+  const std::string args = "--step 0.125 Co Cr Fe Ni=0-1 Mn=0-1";
+  const Table all(grid(args));
+  ASSERT_GT(all.rows.size(), 20u);
+  using Test = std::function<bool(double vec, double tm)>;
+  const struct {
+    std::string where;
+    Test holds;
+  } cases[] = {
+      {"--where 'VEC<8'", [](double v, double) { return v < 8; }},
+      {"--where 'VEC<=8'", [](double v, double) { return v <= 8; }},
+      {"--where 'VEC>8'", [](double v, double) { return v > 8; }},
+      {"--where 'VEC>=8'", [](double v, double) { return v >= 8; }},
+      {"--where 'VEC==8'", [](double v, double) { return v == 8; }},
+      {"--where 'VEC=8'", [](double v, double) { return v == 8; }},
+      {"--where 'VEC!=8'", [](double v, double) { return v != 8; }},
+      {"--where '7.5<=VEC<8.5'", [](double v, double) { return 7.5 <= v && v < 8.5; }},
+      {"--where 'VEC>=8 or VEC<7 and T_TOPNIENIA>1900'",
+       [](double v, double t) { return v >= 8 || (v < 7 && t > 1900); }},
+      {"--where '(VEC>=8 or VEC<7) and T_TOPNIENIA>1900'",
+       [](double v, double t) { return (v >= 8 || v < 7) && t > 1900; }},
+      {"--where 'not VEC>=8 and T_TOPNIENIA<1900'",
+       [](double v, double t) { return !(v >= 8) && t < 1900; }},
+      {"--where 'VEC>8 AND T_TOPNIENIA<=1800 || VEC==6.75'",
+       [](double v, double t) { return (v > 8 && t <= 1800) || v == 6.75; }},
+      {"--where 'VEC>=8' --where 'T_TOPNIENIA<1850'",
+       [](double v, double t) { return v >= 8 && t < 1850; }},
+      {"--where '-11.6e0<=VEC && !(T_TOPNIENIA>=1900)'",
+       [](double v, double t) { return -11.6 <= v && !(t >= 1900); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Lines expected;
+    for (const Fields& row : all.rows)
+      if (c.holds(std::stod(row[all.at("VEC")]), std::stod(row[all.at("T_TOPNIENIA")])))
+        expected.push_back(row[0]);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(formulas(c.where + " " + args), expected);
+  }
+}
+
+TEST_F(Grid, WhereErrorsNameTheirPosition) {
+  const struct {
+    std::string where, message;
+  } cases[] = {
+      {"OMEG>=1", "--where 'OMEG>=1': position 0: unknown column 'OMEG'"},
+      {"VEC>8 and WZOR>1", "--where 'VEC>8 and WZOR>1': position 10: 'WZOR' is not a number column"},
+      {"VEC>=", "position 5: expected a number or a column name, found end of expression"},
+      {"(VEC>8", "position 6: expected ')', found end of expression"},
+      {"VEC>8 VEC<9", "position 6: expected 'and', 'or' or the end of the expression"},
+      {"", "position 0: empty expression"},
+      {"1<2", "position 0: comparison of numbers only, without a column: '1<2'"},
+      {"VEC>1e999", "position 4: number out of the range of a double '1e999'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const scratch::Outcome r = run("grid --where '" + c.where + "' Fe Ni");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// The value as printed, read back, with NaN after every number: how --top ranks.
+bool ranks_before(const std::string& a, const std::string& b, bool ascending) {
+  const double x = std::strtod(a.c_str(), nullptr), y = std::strtod(b.c_str(), nullptr);
+  if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
+  return ascending ? x < y : x > y;
+}
+
+// The first k of lines after a stable sort on the key: equal keys keep their order.
+Lines best_by_sort(Lines rows, const Lines& keys, std::size_t k, bool ascending) {
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Stable by the place as the last key (std::stable_sort's buffer trips AddressSanitizer's
+  // new/free check in this libstdc++).
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (ranks_before(keys[a], keys[b], ascending)) return true;
+    return !ranks_before(keys[b], keys[a], ascending) && a < b;
+  });
+  Lines best;
+  for (std::size_t i = 0; i < std::min(k, order.size()); ++i) best.push_back(rows[order[i]]);
+  return best;
+}
+
+// --top against a full sort of the whole table: ties (VEC takes few values) keep grid order,
+// NaN (OMEGA of a lone element) ranks last either way, and a column not shown ranks too.
+TEST_F(Grid, TopIsTheHeadOfAFullSort) {
+  const std::string args = "--step 0.1 Co=0-1 Cr=0-1 Fe=0-1 Ni=0-1";
+  const Table all(grid("--columns WZOR,VEC,OMEGA,DELTA_W " + args));
+  const struct {
+    std::string by;
+    std::size_t k;
+    bool ascending;
+  } cases[] = {
+      {"OMEGA", 10, false}, {"OMEGA", 40, true},   {"VEC", 50, false},
+      {"VEC", 7, true},     {"DELTA_W", 5, false}, {"OMEGA", 5000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.by + " " + std::to_string(c.k) + (c.ascending ? " ascending" : ""));
+    const Lines expected = best_by_sort(all.column("WZOR"), all.column(c.by), c.k, c.ascending);
+    const std::string top = "--top " + std::to_string(c.k) + " --by " + c.by +
+                            (c.ascending ? " --ascending " : " ") + args;
+    EXPECT_EQ(formulas(top), expected);
+  }
+  const Lines omega = Table(grid("--top 300 --by OMEGA --ascending " + args)).column("OMEGA");
+  EXPECT_EQ(omega.back(), "nan");
+}
+
+TEST_F(Grid, TopOfThePassingRows) {
+  const std::string args = "--step 0.05 Co Cr Fe Mn Ni";
+  const Table passing(grid("--where 'DELTA<=1.2' " + args));
+  ASSERT_GT(passing.rows.size(), 30u);
+  EXPECT_EQ(formulas("--where 'DELTA<=1.2' --top 30 --by ENTALPIA --ascending " + args),
+            best_by_sort(passing.column("WZOR"), passing.column("ENTALPIA"), 30, true));
+}
+
+// N shards as N processes at once: each is deterministic; their tables concatenated (the header
+// once) are the whole grid's; their sizes differ by at most one row; their counts add up.
+TEST_F(Grid, ShardsRunApartMakeTheWhole) {
+  const std::string args = "--step 0.05 --pick 3 Al Co Cr Fe Mn Ni";
+  const std::string whole = grid(args);
+  const scratch::Outcome r =
+      shell("for i in 1 2 3 4 5; do " + program() + " grid --shard $i/5 -o part$i.tsv " + args +
+            " & done; wait; " + program() + " grid --shard 2/5 " + args + " > again.tsv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string joined = lines_of(whole).front() + "\n";
+  std::set<std::string> seen;
+  std::size_t smallest = SIZE_MAX, largest = 0;
+  for (int i = 1; i <= 5; ++i) {
+    const std::string part = read_file(dir / ("part" + std::to_string(i) + ".tsv"));
+    const Lines lines = lines_of(part);
+    EXPECT_EQ(lines.front(), lines_of(whole).front());
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+      joined += lines[k] + "\n";
+      EXPECT_TRUE(seen.insert(lines[k]).second) << "in two shards: " << lines[k];
+    }
+    smallest = std::min(smallest, lines.size() - 1);
+    largest = std::max(largest, lines.size() - 1);
+  }
+  EXPECT_EQ(joined, whole);
+  EXPECT_LE(largest - smallest, 1u);
+  EXPECT_EQ(read_file(dir / "again.tsv"), read_file(dir / "part2.tsv"));
+  std::uint64_t counted = 0;
+  for (const char* shard : {"1/3", "2/3", "3/3"})
+    counted += std::stoull(lines_of(grid(std::string("--count --shard ") + shard + " " + args)).at(1));
+  EXPECT_EQ(counted, lines_of(whole).size() - 1);
+}
+
+// The K best of each shard, concatenated in shard order and sorted stably on the key column,
+// give the K best of the whole grid: in C++, and with the GNU sort line the README shows.
+TEST_F(Grid, ShardTopsMergeIntoTheWholeTop) {
+  const std::string args = "--step 0.05 --pick 2-4 Al Co Cr Fe Mn Ni";
+  const std::string top = "--top 25 --by OMEGA ";
+  const Lines whole = lines_of(grid(top + args));
+  Lines rows, keys;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string text = grid(top + "--shard " + std::to_string(i) + "/4 " + args);
+    const Table part(text);
+    const Lines lines = lines_of(text);
+    rows.insert(rows.end(), lines.begin() + 1, lines.end());
+    const Lines omega = part.column("OMEGA");
+    keys.insert(keys.end(), omega.begin(), omega.end());
+  }
+  Lines expected(whole.begin() + 1, whole.end());
+  EXPECT_EQ(best_by_sort(rows, keys, 25, false), expected);
+  const scratch::Outcome merged = shell(
+      "for i in 1 2 3 4; do " + program() + " grid " + top + "--shard $i/4 -o top$i.tsv " + args +
+      "; done; { head -n 1 top1.tsv; tail -q -n +2 top?.tsv | sort -s -t \"$(printf '\\t')\" "
+      "-k8,8gr | head -n 25; }");
+  EXPECT_EQ(lines_of(merged.out), whole);
+}
+
+TEST_F(Grid, Errors) {
+  write_file(dir / "out.tsv", "earlier results\n");
+  const struct {
+    std::string args;
+    int status;
+    std::string in_err;
+  } cases[] = {
+      {"grid", 2, "grid: no element given"},
+      {"grid Fe Xx", 2, "element 'Xx': unknown element symbol (did you mean Xe?)"},
+      {"grid fe Ni", 2, "element 'fe': not an element symbol"},
+      {"grid --step 0.3 Fe Ni", 2, "--step '0.3': 1/0.3 is not a whole number"},
+      {"grid Fe Fe", 2, "element 'Fe': listed twice"},
+      {"grid --pick 3 Fe Ni", 2, "--pick '3': more elements than the 2 listed"},
+      {"grid --shard 4/3 Fe Ni", 2, "--shard '4/3'"},
+      {"grid --top 0 --by VEC Fe Ni", 2, "--top needs a whole number"},
+      {"grid --top 3 Fe Ni", 2, "--top needs --by COLUMN"},
+      {"grid --top 3 --by WZOR Fe Ni", 2, "--by 'WZOR': not a number column"},
+      {"grid --count --top 3 --by VEC Fe Ni", 2, "--count and --top exclude each other"},
+      {"--strict grid Fe Ni", 2, "--strict is an option of the alloy list, not of grid"},
+      {"grid --strict Fe Ni", 2, "--strict"},
+      {"grid -e missing.txt Fe Ni", 1, "missing.txt: cannot open the data file"},
+      {"grid -o /dev/full Fe Ni", 1, "cannot write the results"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const bool output = c.args.find("-o ") != std::string::npos;
+    const scratch::Outcome r = run(output ? c.args : c.args + " -o out.tsv");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(dir / "out.tsv"), "earlier results\n");
+  }
+}
+
+// Bounds no composition meets: a warning, the header alone, status 0.
+TEST_F(Grid, NoCompositionMeetsTheBounds) {
+  for (const char* args : {"grid Fe=0.3 Ni=0.3", "grid Fe=0.33 Ni", "grid --step 0.5 --pick 3 Fe Ni Co"}) {
+    SCOPED_TRACE(args);
+    const scratch::Outcome r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines_of(r.out).size(), 1u);
+    EXPECT_NE(r.err.find("no composition of the grid meets the bounds"), std::string::npos)
+        << r.err;
+  }
+}
+
+// A list file named grid is the batch mode's list when written ./grid.
+TEST_F(Grid, ListNamedGrid) {
+  write_file(dir / "grid", "FeNi AC FCC Ref\n");
+  const scratch::Outcome r = run("./grid");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Table(r.out).column("WZOR"), Lines{"FeNi"});
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Fuzz target of the grid kernel: a small grid and its elements' data from the bytes (raw
+// doubles, so every bit pattern: NaN, infinities, zeros, subnormals, negatives; atomic numbers in
+// and out of the matrix), every composition evaluated, alone and in pairs, and held against
+// compute_parameters bit for bit.
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_checks.h"
+#include "hea/grid_evaluation.h"
+
+namespace {
+
+using fuzz_checks::expect;
+
+constexpr std::size_t kMaxElements = 9;
+constexpr std::uint64_t kMaxCompositions = 4000;
+
+// Bytes handed out in order, zeros once they run out.
+struct Bytes {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::uint8_t byte() {
+    if (size == 0) return 0;
+    --size;
+    return *data++;
+  }
+  double number() {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k) bits = bits << 8 | byte();
+    return std::bit_cast<double>(bits);
+  }
+};
+
+hea::GridSpec spec_of(Bytes& in) {
+  hea::GridSpec spec;
+  spec.steps = 1 + in.byte() % 16;
+  const std::size_t m = 1 + in.byte() % kMaxElements;
+  for (std::size_t i = 0; i < m; ++i) {
+    hea::GridElement e;
+    e.symbol = "E" + std::to_string(i);
+    e.min_count = in.byte() % 2;
+    e.max_count = spec.steps - in.byte() % spec.steps;
+    spec.elements.push_back(e);
+  }
+  const std::uint8_t pick = in.byte();
+  if (pick % 2 == 1) spec.pick = hea::PickRange{1, 1 + static_cast<std::uint32_t>(pick / 2 % m)};
+  return spec;
+}
+
+bool same(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) ||
+         (std::isnan(a) && std::isnan(b));
+}
+
+void expect_reference(const hea::Grid& grid, const std::vector<hea::ElementProperties>& listed,
+                      const hea::EnthalpyMatrix& matrix, const hea::CompositionView& v,
+                      const hea::Parameters& a) {
+  double c[hea::kGridMaxElements];
+  hea::ElementProperties e[hea::kGridMaxElements];
+  for (std::uint32_t j = 0; j < v.size; ++j) {
+    c[j] = static_cast<double>(v.count[j]) / grid.steps();
+    e[j] = listed[v.index[j]];
+  }
+  const hea::Parameters b = hea::compute_parameters(v.size, c, e, matrix);
+  expect(same(a.vec, b.vec) && same(a.delta, b.delta) && same(a.chi, b.chi) &&
+             same(a.entropy, b.entropy) && same(a.melting_point, b.melting_point) &&
+             same(a.enthalpy, b.enthalpy) && same(a.omega, b.omega),
+         "grid kernel differs from compute_parameters");
+}
+
+// The compositions one at a time, then through the walk that evaluates them in pairs.
+void check(const hea::Grid& grid, const std::vector<hea::ElementProperties>& listed,
+           const hea::EnthalpyMatrix& matrix) {
+  const hea::GridTables tables(grid, listed, matrix);
+  hea::GridEvaluator single(tables), paired(tables);
+  hea::for_each_composition(grid, 0, kMaxCompositions, [&](const hea::CompositionView& v) {
+    expect_reference(grid, listed, matrix, v, single.evaluate(v));
+  });
+  std::uint64_t next = 0;
+  hea::for_each_evaluated(grid, paired, 0, kMaxCompositions,
+                          [&](const hea::CompositionView& v, const hea::Parameters& p,
+                              const double*) {
+                            expect(v.rank == next++, "paired walk out of rank order");
+                            expect_reference(grid, listed, matrix, v, p);
+                            return true;
+                          });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Bytes in{data, size};
+  hea::GridParse<hea::Grid> grid = hea::build_grid(spec_of(in));
+  if (!grid.ok()) return 0;
+  std::vector<hea::ElementProperties> listed(grid.value.size());
+  hea::EnthalpyMatrix matrix;
+  for (hea::ElementProperties& p : listed) {
+    p.atomic_number = static_cast<std::int8_t>(in.byte()) % 100;
+    p.radius = in.number();
+    p.electronegativity = in.number();
+    p.vec = in.number();
+    p.melting_point = in.number();
+  }
+  for (const hea::ElementProperties& a : listed)
+    for (const hea::ElementProperties& b : listed)
+      if (hea::EnthalpyMatrix::in_matrix(a.atomic_number) &&
+          hea::EnthalpyMatrix::in_matrix(b.atomic_number))
+        matrix.at(a.atomic_number, b.atomic_number) = in.number();
+  check(grid.value, listed, matrix);
+  return 0;
+}
