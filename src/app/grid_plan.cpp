@@ -80,14 +80,14 @@ std::string grid_fault(const GridError& e, std::size_t listed) {
   }
 }
 
-bool refuse(const std::string& text, int& status) {
-  print_warning(text);
-  status = kExitUsage;
+bool refuse(const std::string& text, GridPlanReport& report) {
+  report.refusal = text;
+  report.status = kExitUsage;
   return false;
 }
 
-bool refuse(const GridError& e, std::size_t listed, int& status) {
-  return refuse(argument_of(e) + ": " + grid_fault(e, listed), status);
+bool refuse(const GridError& e, std::size_t listed, GridPlanReport& report) {
+  return refuse(argument_of(e) + ": " + grid_fault(e, listed), report);
 }
 
 // " (did you mean Fe?)" for a symbol the table does not know, with the list path's rule
@@ -103,7 +103,7 @@ std::string suggestion(const ElementTable& table, std::string_view symbol) {
 namespace {
 
 // The grid's texts into plan.spec; a bad symbol gets the table's close symbols as a hint.
-bool read_spec(const GridOptions& g, GridPlan& plan, int& status) {
+bool read_spec(const GridOptions& g, GridPlan& plan, GridPlanReport& report) {
   const std::vector<std::string_view> elements(g.elements.begin(), g.elements.end());
   GridParse<GridSpec> spec = parse_grid_spec({g.step, g.pick, elements});
   if (!spec.ok()) {
@@ -112,7 +112,7 @@ bool read_spec(const GridOptions& g, GridPlan& plan, int& status) {
       hint = suggestion(plan.data.elements,
                         std::string_view(spec.error.text).substr(0, spec.error.length));
     return refuse(argument_of(spec.error) + ": " + grid_fault(spec.error, elements.size()) + hint,
-                  status);
+                  report);
   }
   plan.spec = std::move(spec.value);
   return true;
@@ -121,7 +121,7 @@ bool read_spec(const GridOptions& g, GridPlan& plan, int& status) {
 // The listed elements' properties and records, taken from the evaluation of a formula of them
 // all: exactly what the list path looks up for each symbol, radius set included. An unknown
 // symbol is refused; elements without data get the list path's warnings.
-bool look_up_elements(const BatchOptions& o, GridPlan& plan, int& status) {
+bool look_up_elements(const BatchOptions& o, GridPlan& plan, GridPlanReport& report) {
   std::string formula;
   for (const GridElement& e : plan.spec.elements) formula += e.symbol;
   Evaluator evaluator(plan.data, EvaluatorOptions{o.reading.radii});
@@ -130,12 +130,12 @@ bool look_up_elements(const BatchOptions& o, GridPlan& plan, int& status) {
     if (alloy.records[i] >= 0) continue;
     return refuse(fill(tr("element {1}: unknown element symbol"), {quoted(o.grid->elements[i])}) +
                       suggestion(plan.data.elements, plan.symbol(i)),
-                  status);
+                  report);
   }
   RecordsNoted noted;
   Notes notes;
   add_alloy_notes(alloy, formula, plan.data.elements, {"grid", 0}, noted, notes);
-  for (const Note& note : notes.items) print_warning(note.text);
+  for (const Note& note : notes.items) report.warnings.push_back(note.text);
   plan.properties = alloy.properties;
   plan.records = alloy.records;
   return true;
@@ -147,17 +147,16 @@ namespace {
 
 // Bounds between two steps were rounded inward; a fixed value between two steps holds in no
 // composition.
-void warn_rounded_bounds(const GridOptions& g, const GridSpec& spec) {
+void warn_rounded_bounds(const GridOptions& g, const GridSpec& spec, GridPlanReport& report) {
   for (std::size_t i = 0; i < spec.elements.size(); ++i) {
     const GridElement& e = spec.elements[i];
     if (!e.rounded) continue;
     const std::string element = quoted(g.elements[i]);
-    print_warning(e.fixed ? fill(tr("element {1}: not a whole number of steps of {2}; no "
-                                    "composition holds the element"),
-                                 {element, g.step})
-                          : fill(tr("element {1}: a bound between two steps of {2} is rounded "
-                                    "inward to a whole step"),
-                                 {element, g.step}));
+    const char* text = e.fixed ? tr("element {1}: not a whole number of steps of {2}; no "
+                                    "composition holds the element")
+                               : tr("element {1}: a bound between two steps of {2} is rounded "
+                                    "inward to a whole step");
+    report.warnings.push_back(fill(text, {element, g.step}));
   }
 }
 
@@ -189,13 +188,14 @@ std::string filter_error_text(std::string_view text, const FilterError& error,
 }
 
 // Every --where compiled, all of them into one filter.
-bool compile_conditions(const GridOptions& g, ColumnNames& names, GridPlan& plan, int& status) {
+bool compile_conditions(const GridOptions& g, ColumnNames& names, GridPlan& plan,
+                        GridPlanReport& report) {
   if (g.where.empty()) return true;
   std::vector<Filter> filters;
   for (const std::string& text : g.where) {
     FilterCompilation compiled =
         compile_filter(text, [&names](std::string_view name) { return names.resolve(name); });
-    if (!compiled.ok()) return refuse(filter_error_text(text, compiled.error, names), status);
+    if (!compiled.ok()) return refuse(filter_error_text(text, compiled.error, names), report);
     filters.push_back(std::move(compiled.filter));
   }
   plan.filter = combine_and(filters);
@@ -209,25 +209,26 @@ bool read_whole(const std::string& text, std::uint64_t& value) {
 }
 
 // --top, --by and --ascending, which belong together, and --count, which excludes them.
-bool read_ranking(const GridOptions& g, ColumnNames& names, GridPlan& plan, int& status) {
+bool read_ranking(const GridOptions& g, ColumnNames& names, GridPlan& plan,
+                  GridPlanReport& report) {
   if (g.top.empty()) {
-    if (!g.by.empty()) return refuse(tr("--by needs --top K"), status);
-    if (g.ascending) return refuse(tr("--ascending needs --top K and --by COLUMN"), status);
+    if (!g.by.empty()) return refuse(tr("--by needs --top K"), report);
+    if (g.ascending) return refuse(tr("--ascending needs --top K and --by COLUMN"), report);
     return true;
   }
   TopRule rule;
   rule.ascending = g.ascending;
   if (!read_whole(g.top, rule.k))
     return refuse(fill(tr("--top needs a whole number from 1 on, not {1}"), {quoted(g.top)}),
-                  status);
-  if (g.count) return refuse(tr("--count and --top exclude each other"), status);
-  if (g.by.empty()) return refuse(tr("--top needs --by COLUMN"), status);
+                  report);
+  if (g.count) return refuse(tr("--count and --top exclude each other"), report);
+  if (g.by.empty()) return refuse(tr("--top needs --by COLUMN"), report);
   const int slot = names.resolve(g.by);
   if (slot < 0 && names.text_column == g.by)
-    return refuse(fill(tr("--by {1}: not a number column"), {quoted(g.by)}), status);
+    return refuse(fill(tr("--by {1}: not a number column"), {quoted(g.by)}), report);
   if (slot < 0)
     return refuse(fill(tr("--by {1}: unknown column (see --list-columns)"), {quoted(g.by)}),
-                  status);
+                  report);
   rule.slot = slot;
   plan.top = rule;
   return true;
@@ -239,43 +240,42 @@ namespace {
 
 // The grid with its rank tables; for --count without conditions its count alone, which needs
 // no tables and so works on grids too large for them.
-bool make_grid(GridPlan& plan, int& status) {
+bool make_grid(GridPlan& plan, GridPlanReport& report) {
   const std::size_t listed = plan.spec.elements.size();
   if (!plan.evaluates()) {
     GridParse<GridCount> count = count_grid(plan.spec);
     if (count.ok() && count.value.overflow) count.error.code = GridErrorCode::too_many_compositions;
-    if (!count.ok()) return refuse(count.error, listed, status);
+    if (!count.ok()) return refuse(count.error, listed, report);
     plan.total = count.value.value;
     return true;
   }
   GridParse<Grid> grid = build_grid(plan.spec);
-  if (!grid.ok()) return refuse(grid.error, listed, status);
+  if (!grid.ok()) return refuse(grid.error, listed, report);
   plan.grid = std::move(grid.value);
   plan.total = plan.grid.total();
   return true;
 }
 
-bool read_shard(const GridOptions& g, Shard& shard, int& status) {
+bool read_shard(const GridOptions& g, Shard& shard, GridPlanReport& report) {
   if (g.shard.empty()) return true;
   const GridParse<Shard> parsed = parse_shard(g.shard);
-  if (!parsed.ok()) return refuse(parsed.error, 0, status);
+  if (!parsed.ok()) return refuse(parsed.error, 0, report);
   shard = parsed.value;
   return true;
 }
 
 }  // namespace
 
-std::optional<GridPlan> plan_grid(const BatchOptions& o, int& status) {
-  std::optional<ReferenceData> data = load_reference_data(o, status);
-  if (!data) return std::nullopt;
+std::optional<GridPlan> make_grid_plan(const BatchOptions& o, ReferenceData data,
+                                       GridPlanReport& report) {
   GridPlan plan;
-  plan.data = std::move(*data);
+  plan.data = std::move(data);
   const GridOptions& g = *o.grid;
   ColumnNames names;
   Shard shard;
-  if (!read_spec(g, plan, status) || !look_up_elements(o, plan, status) ||
-      !compile_conditions(g, names, plan, status) || !read_ranking(g, names, plan, status) ||
-      !read_shard(g, shard, status))
+  if (!read_spec(g, plan, report) || !look_up_elements(o, plan, report) ||
+      !compile_conditions(g, names, plan, report) || !read_ranking(g, names, plan, report) ||
+      !read_shard(g, shard, report))
     return std::nullopt;
   plan.count_only = g.count;
   plan.scan_needs = literature_needs(names.columns);
@@ -285,11 +285,23 @@ std::optional<GridPlan> plan_grid(const BatchOptions& o, int& status) {
                                 find_column("STATUS")) != plan.columns.end();
   plan.reading.radii = o.reading.radii;
   plan.radius_unit_pm = o.reading.radii == RadiusSet::bundled ? 100.0 : 1.0;
-  warn_rounded_bounds(g, plan.spec);
-  if (!make_grid(plan, status)) return std::nullopt;
+  warn_rounded_bounds(g, plan.spec, report);
+  if (!make_grid(plan, report)) return std::nullopt;
   plan.ranks = g.shard.empty() ? RankRange{0, plan.total} : shard_range(plan.total, shard);
   if (plan.total == 0)
-    print_warning(tr("no composition of the grid meets the bounds; the table has no rows"));
+    report.warnings.push_back(
+        tr("no composition of the grid meets the bounds; the table has no rows"));
+  return plan;
+}
+
+std::optional<GridPlan> plan_grid(const BatchOptions& o, int& status) {
+  std::optional<ReferenceData> data = load_reference_data(o, status);
+  if (!data) return std::nullopt;
+  GridPlanReport report;
+  std::optional<GridPlan> plan = make_grid_plan(o, std::move(*data), report);
+  for (const std::string& warning : report.warnings) print_warning(warning);
+  if (!plan) print_warning(report.refusal);
+  status = report.status;
   return plan;
 }
 

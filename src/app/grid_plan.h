@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,18 @@ struct GridPlan {
   std::string_view symbol(std::size_t i) const { return spec.elements[i].symbol; }
   bool evaluates() const { return filter.has_value() || !count_only; }
 };
+
+// What planning tells the user: its warnings in order, and the refusal that ended it.
+struct GridPlanReport {
+  std::vector<std::string> warnings;
+  std::string refusal;  // empty when the plan was made
+  int status = 0;       // the exit status of a refusal: 2, a wrong use
+};
+
+// The plan of the grid the options ask for, over data already loaded (the element table the
+// symbols are looked up in); nothing, with report.refusal, when it cannot run. Prints nothing.
+std::optional<GridPlan> make_grid_plan(const BatchOptions& o, ReferenceData data,
+                                       GridPlanReport& report);
 
 // The plan of the grid run the options ask for, its data loaded; nothing, with the message
 // printed and status set (1: a data file cannot be read, 2: a wrong use), when it cannot run.
