@@ -5,7 +5,9 @@ Omega), computed by the C++ core of the hea-params program, bit for bit as its r
     >>> df = hea_params.evaluate(["AlCoCrFeNi", "CoCrFeMnNi"])
     >>> hea_params.plot.delta_enthalpy_map(df)          # matplotlib, loaded on first use
 
-evaluate() gives a DataFrame; ReferenceData holds other element and enthalpy tables;
+evaluate() gives a DataFrame; grid() screens every composition of a grid of elements (and
+grid_chunks() in pieces, grid_count() counts; hea_params.dask spreads a grid over a dask
+cluster); ReferenceData holds other element and enthalpy tables;
 read_results() reads the program's tsv, csv or jsonl tables; hea_params.plot draws the
 delta-enthalpy and Omega-delta maps (also ``python3 -m hea_params.plot``).
 """
@@ -19,15 +21,19 @@ from ._columns import columns
 from ._core import version as __version__
 from ._errors import DataError, DataWarning, FormulaError, FormulaWarning
 from ._evaluate import evaluate
+from ._grid import GridCount, GridWarning, grid, grid_chunks, grid_count
 from ._reference import ReferenceData
 from ._results_file import read_results
 
-__all__ = ["DataError", "DataWarning", "FormulaError", "FormulaWarning", "ReferenceData",
-           "__version__", "columns", "evaluate", "plot", "read_results"]
+__all__ = ["DataError", "DataWarning", "FormulaError", "FormulaWarning", "GridCount",
+           "GridWarning", "ReferenceData", "__version__", "columns", "evaluate", "grid",
+           "grid_chunks", "grid_count", "plot", "read_results"]
 
 
 def __getattr__(name: str) -> Any:
     # The maps need matplotlib: imported on first use, so that `import hea_params` stays light.
     if name == "plot":
         return importlib.import_module(".plot", __name__)
+    if name == "dask":
+        return importlib.import_module(".dask", __name__)
     raise AttributeError(f"module {__name__!r} has no attribute {name!r}")

@@ -5,32 +5,16 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <new>
 
 #include "formula_batch.h"
 #include "formula_texts.h"
 #include "python_text.h"
+#include "signal_check.h"
 
 namespace hea::binding {
 namespace py = pybind11;
 namespace {
-
-// Lets Ctrl-C end a long evaluation: at most every 100 ms the calling thread takes the lock
-// and runs the signal handlers, so that other Python threads are hardly held up.
-class SignalCheck {
- public:
-  bool operator()() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(100)) return false;
-    last_ = now;
-    py::gil_scoped_acquire lock;
-    return PyErr_CheckSignals() != 0;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 py::tuple note_tuple(const RowNote& note) {
   return py::make_tuple(note.row, python_text(note.text));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "evaluate_binding.h"
+#include "grid_binding.h"
 #include "hea/columns.h"
 #include "hea/version.h"
 #include "options.h"
@@ -117,6 +118,7 @@ PYBIND11_MODULE(_core, m) {
   m.doc() = "The C++ core of hea_params (use the package's functions instead).";
   m.attr("version") = std::string(hea::kVersion);
   define_reference_tables(m);
+  hea::binding::define_grid(m);
   m.def("column_registry", &registry_list, "Every results column, in the table's order.");
   m.def(
       "default_jobs", [] { return hea::default_jobs(std::thread::hardware_concurrency()); },

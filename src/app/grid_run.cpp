@@ -63,16 +63,10 @@ struct ChunkWriter {
     return finish(RankRange{c.stop, c.ranks.end});
   }
 
-  // The rest of a chunk cut short, evaluated here in pieces of one table each, in grid order.
   bool finish(RankRange rest) {
-    GridChunk piece;
-    while (rest.begin < rest.end) {
-      piece.ranks = rest;
-      work.run(piece, own);
-      if (!take(piece)) return false;
-      rest.begin = piece.stop;
-    }
-    return true;
+    return finish_stretch<GridChunk>(
+        rest, [this](auto& piece) { work.run(piece, own); },
+        [this](auto& piece) { return take(piece); });
   }
 
   bool take(const GridChunk& c) {

@@ -109,6 +109,21 @@ std::uint64_t first_chunk_size(const GridPlan& plan);
 // of rows. About half a full stretch's worth, so that the share passing may double first.
 std::uint64_t next_chunk_size(std::uint64_t evaluated, std::size_t bytes);
 
+// The rest of a stretch cut short (its rows filled up), on the writer's thread: evaluated in
+// pieces by run(Chunk&), from its ranks to its stop, and each handed to take(Chunk&) in rank
+// order; false when take stops the run.
+template <class Chunk, class Run, class Take>
+bool finish_stretch(RankRange rest, Run&& run, Take&& take) {
+  Chunk piece;
+  while (rest.begin < rest.end) {
+    piece.ranks = rest;
+    run(piece);
+    if (!take(piece)) return false;
+    rest.begin = piece.stop;
+  }
+  return true;
+}
+
 // Runs the ordered pipeline over the plan's ranks in stretches: Chunk has RankRange ranks, set
 // here, and the sizes come from chunk_size, which the writer updates. stop_asked() (called once
 // a stretch, on the reading thread) ends the run early when it returns true.

@@ -1,0 +1,109 @@
+"""A grid spread over a dask cluster: its shards evaluated on the cluster's workers, the frames
+joined back in grid order into what hea_params.grid() gives on one machine.
+
+    >>> from dask.distributed import Client
+    >>> import hea_params.dask
+    >>> client = Client("tcp://scheduler:8786")        # or Client() for a local cluster
+    >>> df = hea_params.dask.grid(client, ["Al=0-0.2", "Co", "Cr", "Fe", "Ni"], step=0.01,
+    ...                           where="OMEGA >= 1.1 and DELTA <= 6.6")
+
+The workers need hea_params importable (the same build as the client's); the tables travel
+with the tasks, so that they need not see the client's data files.
+"""
+
+from __future__ import annotations
+
+import warnings
+from typing import Any, Iterable
+
+import pandas as pd
+
+from . import _grid
+from ._evaluate import _reference
+from ._grid import MAX_ROWS, GridCount, GridWarning
+from ._reference import ReferenceData
+
+__all__ = ["grid", "grid_count"]
+
+# Shards a worker thread for the default: small enough that a slow worker does not hold up
+# the end, large enough that a task outlasts its scheduling.
+SHARDS_PER_THREAD = 4
+
+
+def _shard_frame(components: list[str], options: dict[str, Any], data: ReferenceData | None,
+                 shard: tuple[int, int], jobs: int) -> pd.DataFrame:
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", GridWarning)  # told once, by the client
+        return _grid.grid(components, shard=shard, data=data, jobs=jobs, **options)
+
+
+def _shard_count(components: list[str], options: dict[str, Any], data: ReferenceData | None,
+                 shard: tuple[int, int], jobs: int) -> GridCount:
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", GridWarning)
+        return _grid.grid_count(components, shard=shard, data=data, jobs=jobs, **options)
+
+
+def _prepare(client: Any, components: Iterable[str], options: dict[str, Any],
+             shards: int | None, count: bool) -> tuple[list[str], Any, int]:
+    """The grid planned here first, so that a wrong text raises and the warnings are shown
+    once; the tables sent to every worker once; the number of shards."""
+    if "shard" in options:
+        raise TypeError("hea_params.dask makes the shards itself: give shards=N")
+    texts = _grid._texts("components", components)
+    ref = _reference(options.pop("data", None), options.pop("elements", None),
+                     options.pop("enthalpy", None), False)
+    planned = {k: v for k, v in options.items() if k != "max_rows"}
+    _grid._setup(texts, {**planned, "data": ref, "jobs": 1}, count)
+    if shards is None:
+        shards = SHARDS_PER_THREAD * max(1, sum(client.nthreads().values()))
+    elif _grid._whole("shards", shards) < 1:
+        raise ValueError(f"shards must be at least 1, not {shards}")
+    data = None if ref is ReferenceData.bundled() else client.scatter(ref, broadcast=True)
+    return texts, data, shards
+
+
+def _gathered(client: Any, futures: list[Any], max_rows: int | None) -> list[Any]:
+    """The results in shard order; with max_rows, stops (cancelling the rest) once the frames
+    come to more rows, so that the client's memory stays bounded."""
+    from dask.distributed import as_completed
+
+    results: list[Any] = [None] * len(futures)
+    position = {future.key: k for k, future in enumerate(futures)}
+    rows = 0
+    for future, result in as_completed(futures, with_results=True):
+        results[position[future.key]] = result
+        rows += len(result) if max_rows is not None else 0
+        if max_rows is not None and rows > max_rows:
+            client.cancel(futures)
+            raise ValueError(_grid._too_many(None, max_rows))
+    return results
+
+
+def grid(client: Any, components: Iterable[str], *, shards: int | None = None, jobs: int = 1,
+         **options: Any) -> pd.DataFrame:
+    """hea_params.grid() with the grid cut into ``shards`` equal parts (default: four for each
+    worker thread of the cluster), each evaluated by a task on ``jobs`` threads; the frames
+    are joined in grid order, and with ``top`` the shards' best rows merged into the best of
+    the grid. The options are grid()'s (step, pick, where, top, by, ascending, columns,
+    radii, elements, enthalpy, data, max_rows); the result is the same frame, bit for bit."""
+    max_rows = _grid._whole("max_rows", options.get("max_rows", MAX_ROWS))
+    texts, data, n = _prepare(client, components, options, shards, False)
+    futures = [client.submit(_shard_frame, texts, options, data, (i, n), jobs, pure=False)
+               for i in range(1, n + 1)]
+    frames = _gathered(client, futures, None if options.get("top") is not None else max_rows)
+    if options.get("top") is not None:
+        return _grid.best_rows(frames, options["top"], options["by"],
+                               bool(options.get("ascending", False)))
+    return pd.concat(frames)
+
+
+def grid_count(client: Any, components: Iterable[str], *, shards: int | None = None,
+               jobs: int = 1, **options: Any) -> GridCount:
+    """hea_params.grid_count() summed over ``shards`` tasks on the cluster: worth it only with
+    ``where`` (without it the count is immediate on one machine)."""
+    texts, data, n = _prepare(client, components, options, shards, True)
+    futures = [client.submit(_shard_count, texts, options, data, (i, n), jobs, pure=False)
+               for i in range(1, n + 1)]
+    counts = _gathered(client, futures, None)
+    return GridCount(sum(c.compositions for c in counts), sum(c.passing for c in counts))

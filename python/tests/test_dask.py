@@ -1,0 +1,74 @@
+"""hea_params.dask: a grid spread over a local cluster of four worker processes gives the frame
+and the counts of one process, bit for bit; wrong texts are told by the client."""
+
+from __future__ import annotations
+
+import warnings
+
+import pytest
+
+import hea_params
+from conftest import element_file_with_fe_radius
+
+distributed = pytest.importorskip("dask.distributed")
+
+CANTOR = ["Co", "Cr", "Fe", "Mn", "Ni"]
+
+
+@pytest.fixture(scope="module")
+def client():
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # the cluster's own notes about ports and dashboards
+        cluster = distributed.LocalCluster(n_workers=4, threads_per_worker=1, processes=True,
+                                           dashboard_address=None)
+        with distributed.Client(cluster) as c:
+            yield c
+        cluster.close()
+
+
+CASES = [
+    dict(step="0.05", where="OMEGA >= 1.1 and DELTA <= 6.6"),
+    dict(step="0.05", columns="all"),
+    dict(step="0.1", pick=(2, 4), where=["VEC > 8"]),
+    dict(step="0.05", top=25, by="OMEGA"),
+    dict(step="0.05", top=40, by="DELTA", ascending=True),
+    dict(step="0.25", pick=(1, 4), top=9, by="ENTROPIA"),  # printed ties: grid order decides
+    dict(step="0.05", where="VEC > 99"),
+]
+
+
+@pytest.mark.parametrize("options", CASES, ids=range(len(CASES)))
+@pytest.mark.parametrize("shards", [None, 1, 7])
+def test_the_cluster_gives_the_frame_of_one_process(client, options, shards):
+    expected = hea_params.grid(CANTOR, **options)
+    got = hea_params.dask.grid(client, CANTOR, shards=shards, **options)
+    assert got.equals(expected)
+    assert list(got.index) == list(expected.index)
+
+
+def test_counts_add_up_over_the_shards(client):
+    options = dict(step="0.02", where="OMEGA > 5")
+    expected = hea_params.grid_count(CANTOR, **options)
+    assert hea_params.dask.grid_count(client, CANTOR, shards=9, **options) == expected
+    assert expected.passing < expected.compositions
+
+
+def test_tables_from_files_travel_to_the_workers(client, tmp_path):
+    other = element_file_with_fe_radius(tmp_path, "1.40")
+    expected = hea_params.grid(CANTOR, elements=other)
+    ref = hea_params.ReferenceData.from_files(other)
+    other.unlink()  # the workers never read it
+    got = hea_params.dask.grid(client, CANTOR, data=ref, shards=5)
+    assert got.equals(expected)
+    assert not got.equals(hea_params.grid(CANTOR))
+
+
+def test_the_client_tells_what_is_wrong_before_any_task(client):
+    with pytest.raises(ValueError, match="unknown element symbol"):
+        hea_params.dask.grid(client, ["Fe", "Xx"])
+    with pytest.raises(TypeError, match="shards=N"):
+        hea_params.dask.grid(client, CANTOR, shard=(1, 2))
+    with pytest.raises(ValueError, match="above max_rows=100"):
+        hea_params.dask.grid(client, CANTOR, max_rows=100, shards=4)
+    with pytest.warns(hea_params.GridWarning, match="rounded inward"):
+        hea_params.dask.grid(client, ["Al=0.03-0.5", "Ni"], step="0.1")
