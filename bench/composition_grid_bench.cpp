@@ -17,14 +17,14 @@ const std::vector<std::string_view> kFive = {"Al", "Co", "Cr", "Fe", "Ni"};
 const std::vector<std::string_view> kFifteen = {"Al", "Co", "Cr", "Cu", "Fe", "Hf", "Mn", "Mo",
                                                 "Nb", "Ni", "Ta", "Ti", "V",  "W",  "Zr"};
 
-hea::GridSpec spec_of(std::string_view step, std::string_view pick,
+hea::GridLayout layout_of(std::string_view step, std::string_view pick,
                       const std::vector<std::string_view>& elements) {
-  return hea::parse_grid_spec({step, pick, elements}).value;
+  return hea::parse_grid_layout({step, pick, elements}).value;
 }
 
 hea::Grid grid_of(std::string_view step, std::string_view pick,
                   const std::vector<std::string_view>& elements) {
-  hea::GridParse<hea::Grid> grid = hea::build_grid(spec_of(step, pick, elements));
+  hea::GridParse<hea::Grid> grid = hea::build_grid(layout_of(step, pick, elements));
   if (!grid.ok()) std::abort();
   return std::move(grid.value);
 }
@@ -65,21 +65,21 @@ BENCHMARK(BM_EnumerateFiveOfFifteenAtFivePercent)->Unit(benchmark::kMillisecond)
 
 // --count on 5 of 15 at 1 %: the count alone, and the grid with its rank table.
 void BM_CountFiveOfFifteenAtOnePercent(benchmark::State& state) {
-  const hea::GridSpec spec = spec_of("0.01", "5", kFifteen);
-  for (auto _ : state) benchmark::DoNotOptimize(hea::count_grid(spec).value.value);
+  const hea::GridLayout layout = layout_of("0.01", "5", kFifteen);
+  for (auto _ : state) benchmark::DoNotOptimize(hea::count_grid(layout).value.value);
 }
 BENCHMARK(BM_CountFiveOfFifteenAtOnePercent)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildFiveOfFifteenAtOnePercent(benchmark::State& state) {
-  const hea::GridSpec spec = spec_of("0.01", "5", kFifteen);
-  for (auto _ : state) benchmark::DoNotOptimize(hea::build_grid(spec).value.total());
+  const hea::GridLayout layout = layout_of("0.01", "5", kFifteen);
+  for (auto _ : state) benchmark::DoNotOptimize(hea::build_grid(layout).value.total());
 }
 BENCHMARK(BM_BuildFiveOfFifteenAtOnePercent)->Unit(benchmark::kMicrosecond);
 
 // The finest step: one layer of 10^6 + 1 counts per element.
 void BM_CountFiveAtFinestStep(benchmark::State& state) {
-  const hea::GridSpec spec = spec_of("0.000001", "", kFive);
-  for (auto _ : state) benchmark::DoNotOptimize(hea::count_grid(spec).value.value);
+  const hea::GridLayout layout = layout_of("0.000001", "", kFive);
+  for (auto _ : state) benchmark::DoNotOptimize(hea::count_grid(layout).value.value);
 }
 BENCHMARK(BM_CountFiveAtFinestStep)->Unit(benchmark::kMillisecond);
 

@@ -56,8 +56,8 @@ echo "hea-params grid: nproc $THREADS, $(lscpu | sed -n 's/^Model name: *//p')"
 printf '%-34s %7s %13s %8s %8s %12s %9s\n' run threads alloys "best s" "worst s" "M alloys/s" "RSS MB"
 
 # Single thread, with the condition.
-for spec in "0.05 five" "0.01 five" "0.05 fifteen"; do
-  read -r step set <<<"$spec"
+for layout in "0.05 five" "0.01 five" "0.05 fifteen"; do
+  read -r step set <<<"$layout"
   if [[ $set == five ]]; then args=(--step "$step" "${FIVE[@]}"); label="5 elements at $step"
   else args=(--step "$step" --pick 5 "${FIFTEEN[@]}"); label="5 of 15 at $step"; fi
   n=$(count_of "${args[@]}")

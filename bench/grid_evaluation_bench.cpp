@@ -39,7 +39,7 @@ Screening screening(std::string_view step, std::string_view pick,
                     const std::vector<std::string_view>& elements) {
   Screening s;
   hea::GridParse<hea::Grid> grid =
-      hea::build_grid(hea::parse_grid_spec({step, pick, elements}).value);
+      hea::build_grid(hea::parse_grid_layout({step, pick, elements}).value);
   if (!grid.ok()) std::abort();
   s.grid = std::move(grid.value);
   for (std::string_view symbol : elements)

@@ -48,7 +48,7 @@ enum class GridErrorCode : std::uint8_t {
   shard_index_zero,         // shard 0/N: shards count from 1
   shard_count_zero,         // shard I/0
   shard_index_above_count,  // shard I/N with I > N
-  bad_spec,                 // a GridSpec built by hand breaks its own invariants
+  bad_layout,                 // a GridLayout built by hand breaks its own invariants
   grid_too_large,           // the tables would pass kGridMaxLayerEntries / kGridMaxTableEntries
   too_many_compositions,    // more than 2^64 - 1 compositions: no rank can address them all
 };
@@ -102,7 +102,7 @@ struct PickRange {
 // a lower bound or a fixed value holds only where the element is present, and an element left
 // out is simply absent. The present set of a composition is its choice, so every composition
 // is listed once over all K.
-struct GridSpec {
+struct GridLayout {
   std::uint32_t steps = 20;  // N = 1/step; counts of a composition sum to N
   std::vector<GridElement> elements;
   std::optional<PickRange> pick;
@@ -119,7 +119,7 @@ GridParse<std::uint32_t> parse_step(std::string_view text);
 GridParse<GridElement> parse_element(std::string_view text, std::uint32_t steps);
 
 // "K" or "K1-K2" (K1 <= K2, both at least 1); the listed element count is checked by
-// parse_grid_spec.
+// parse_grid_layout.
 GridParse<PickRange> parse_pick(std::string_view text);
 
 // The texts of a grid: step as given (default 0.05), pick empty when not given.
@@ -130,7 +130,7 @@ struct GridText {
 };
 
 // Step, then elements in order (1 to kGridMaxElements, each symbol once), then pick.
-GridParse<GridSpec> parse_grid_spec(const GridText& text);
+GridParse<GridLayout> parse_grid_layout(const GridText& text);
 
 // An exact count; overflow when it passes 2^64 - 1 (value is then UINT64_MAX).
 struct GridCount {
@@ -140,7 +140,7 @@ struct GridCount {
 
 // The number of compositions of a grid, by dynamic programming over elements, present count
 // and remaining sum: O(M * (pick max + 1) * N) time, one layer of memory, never enumeration.
-GridParse<GridCount> count_grid(const GridSpec& spec);
+GridParse<GridCount> count_grid(const GridLayout& layout);
 
 // The counts an element may take in a grid: 0 when zero_ok, and [low, high] (low >= 1; empty
 // when low > high).
@@ -150,12 +150,12 @@ struct GridRange {
   std::uint32_t high = 0;
 };
 
-// The grid ready for ranks: the spec with its table of suffix counts. Built by build_grid.
+// The grid ready for ranks: the layout with its table of suffix counts. Built by build_grid.
 class Grid {
  public:
-  const GridSpec& spec() const { return spec_; }
-  std::uint32_t steps() const { return spec_.steps; }
-  std::size_t size() const { return spec_.elements.size(); }
+  const GridLayout& layout() const { return layout_; }
+  std::uint32_t steps() const { return layout_.steps; }
+  std::size_t size() const { return layout_.elements.size(); }
   // Compositions in the grid, ranks 0 .. total() - 1.
   std::uint64_t total() const { return total_; }
   // Printed amount of one step in formula texts (see append_formula).
@@ -169,7 +169,7 @@ class Grid {
     std::uint32_t low = 1;
     std::uint32_t high = 0;
   };
-  GridSpec spec_;
+  GridLayout layout_;
   std::uint64_t total_ = 0;
   std::uint32_t unit_ = 1;
   std::size_t piece_chars_ = 0;  // the longest symbol and amount of a formula
@@ -184,9 +184,9 @@ class Grid {
   std::vector<Support> support_;
 };
 
-// The grid of a spec; errors bad_spec, grid_too_large, too_many_compositions. Ranks follow the
+// The grid of a layout; errors bad_layout, grid_too_large, too_many_compositions. Ranks follow the
 // lexicographic order of (c_1, ..., c_M) ascending: the first listed element varies slowest.
-GridParse<Grid> build_grid(GridSpec spec);
+GridParse<Grid> build_grid(GridLayout layout);
 
 // The composition of a rank; false (counts untouched) when rank >= total. counts holds size()
 // entries, one per listed element in steps. O(M * N).

@@ -102,19 +102,19 @@ std::string suggestion(const ElementTable& table, std::string_view symbol) {
 
 namespace {
 
-// The grid's texts into plan.spec; a bad symbol gets the table's close symbols as a hint.
-bool read_spec(const GridOptions& g, GridPlan& plan, GridPlanReport& report) {
+// The grid's texts into plan.layout; a bad symbol gets the table's close symbols as a hint.
+bool read_layout(const GridOptions& g, GridPlan& plan, GridPlanReport& report) {
   const std::vector<std::string_view> elements(g.elements.begin(), g.elements.end());
-  GridParse<GridSpec> spec = parse_grid_spec({g.step, g.pick, elements});
-  if (!spec.ok()) {
+  GridParse<GridLayout> layout = parse_grid_layout({g.step, g.pick, elements});
+  if (!layout.ok()) {
     std::string hint;
-    if (spec.error.code == GridErrorCode::bad_symbol)
+    if (layout.error.code == GridErrorCode::bad_symbol)
       hint = suggestion(plan.data.elements,
-                        std::string_view(spec.error.text).substr(0, spec.error.length));
-    return refuse(argument_of(spec.error) + ": " + grid_fault(spec.error, elements.size()) + hint,
+                        std::string_view(layout.error.text).substr(0, layout.error.length));
+    return refuse(argument_of(layout.error) + ": " + grid_fault(layout.error, elements.size()) + hint,
                   report);
   }
-  plan.spec = std::move(spec.value);
+  plan.layout = std::move(layout.value);
   return true;
 }
 
@@ -123,7 +123,7 @@ bool read_spec(const GridOptions& g, GridPlan& plan, GridPlanReport& report) {
 // symbol is refused; elements without data get the list path's warnings.
 bool look_up_elements(const BatchOptions& o, GridPlan& plan, GridPlanReport& report) {
   std::string formula;
-  for (const GridElement& e : plan.spec.elements) formula += e.symbol;
+  for (const GridElement& e : plan.layout.elements) formula += e.symbol;
   Evaluator evaluator(plan.data, EvaluatorOptions{o.reading.radii});
   const AlloyEvaluation& alloy = evaluator.evaluate(formula);
   for (std::size_t i = 0; i < alloy.records.size(); ++i) {
@@ -147,9 +147,9 @@ namespace {
 
 // Bounds between two steps were rounded inward; a fixed value between two steps holds in no
 // composition.
-void warn_rounded_bounds(const GridOptions& g, const GridSpec& spec, GridPlanReport& report) {
-  for (std::size_t i = 0; i < spec.elements.size(); ++i) {
-    const GridElement& e = spec.elements[i];
+void warn_rounded_bounds(const GridOptions& g, const GridLayout& layout, GridPlanReport& report) {
+  for (std::size_t i = 0; i < layout.elements.size(); ++i) {
+    const GridElement& e = layout.elements[i];
     if (!e.rounded) continue;
     const std::string element = quoted(g.elements[i]);
     const char* text = e.fixed ? tr("element {1}: not a whole number of steps of {2}; no "
@@ -241,15 +241,15 @@ namespace {
 // The grid with its rank tables; for --count without conditions its count alone, which needs
 // no tables and so works on grids too large for them.
 bool make_grid(GridPlan& plan, GridPlanReport& report) {
-  const std::size_t listed = plan.spec.elements.size();
+  const std::size_t listed = plan.layout.elements.size();
   if (!plan.evaluates()) {
-    GridParse<GridCount> count = count_grid(plan.spec);
+    GridParse<GridCount> count = count_grid(plan.layout);
     if (count.ok() && count.value.overflow) count.error.code = GridErrorCode::too_many_compositions;
     if (!count.ok()) return refuse(count.error, listed, report);
     plan.total = count.value.value;
     return true;
   }
-  GridParse<Grid> grid = build_grid(plan.spec);
+  GridParse<Grid> grid = build_grid(plan.layout);
   if (!grid.ok()) return refuse(grid.error, listed, report);
   plan.grid = std::move(grid.value);
   plan.total = plan.grid.total();
@@ -273,7 +273,7 @@ std::optional<GridPlan> make_grid_plan(const BatchOptions& o, ReferenceData data
   const GridOptions& g = *o.grid;
   ColumnNames names;
   Shard shard;
-  if (!read_spec(g, plan, report) || !look_up_elements(o, plan, report) ||
+  if (!read_layout(g, plan, report) || !look_up_elements(o, plan, report) ||
       !compile_conditions(g, names, plan, report) || !read_ranking(g, names, plan, report) ||
       !read_shard(g, shard, report))
     return std::nullopt;
@@ -285,7 +285,7 @@ std::optional<GridPlan> make_grid_plan(const BatchOptions& o, ReferenceData data
                                 find_column("STATUS")) != plan.columns.end();
   plan.reading.radii = o.reading.radii;
   plan.radius_unit_pm = o.reading.radii == RadiusSet::bundled ? 100.0 : 1.0;
-  warn_rounded_bounds(g, plan.spec, report);
+  warn_rounded_bounds(g, plan.layout, report);
   if (!make_grid(plan, report)) return std::nullopt;
   plan.ranks = g.shard.empty() ? RankRange{0, plan.total} : shard_range(plan.total, shard);
   if (plan.total == 0)

@@ -26,7 +26,7 @@ struct TopRule {
 
 struct GridPlan {
   ReferenceData data;
-  GridSpec spec;
+  GridLayout layout;
   Grid grid;                   // not built (size 0) for --count without conditions
   std::uint64_t total = 0;     // compositions of the whole grid
   RankRange ranks;             // the ranks this run evaluates: its shard
@@ -42,7 +42,7 @@ struct GridPlan {
   EvaluatorOptions reading;     // the list path's reading of the printed formulas (their STATUS)
   double radius_unit_pm = 100;  // the radii's unit in pm: Å for the bundled table's, pm for sets
 
-  std::string_view symbol(std::size_t i) const { return spec.elements[i].symbol; }
+  std::string_view symbol(std::size_t i) const { return layout.elements[i].symbol; }
   bool evaluates() const { return filter.has_value() || !count_only; }
 };
 

@@ -58,7 +58,7 @@ void complete_row(const GridPlan& plan, GridWorker& w, const CompositionView& v)
 
 std::uint64_t first_chunk_size(const GridPlan& plan) {
   if (plan.top || plan.count_only) return kMaxGridChunk;
-  const std::uint64_t row_bytes = 16 * plan.columns.size() + 8 * plan.spec.elements.size() + 16;
+  const std::uint64_t row_bytes = 16 * plan.columns.size() + 8 * plan.layout.elements.size() + 16;
   return std::clamp<std::uint64_t>(kGridChunkBytes / 2 / row_bytes, kMinGridChunk, kMaxGridChunk);
 }
 

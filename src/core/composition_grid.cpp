@@ -315,7 +315,7 @@ std::string_view grid_error_name(GridErrorCode code) {
     case GridErrorCode::shard_index_zero: return "shard_index_zero";
     case GridErrorCode::shard_count_zero: return "shard_count_zero";
     case GridErrorCode::shard_index_above_count: return "shard_index_above_count";
-    case GridErrorCode::bad_spec: return "bad_spec";
+    case GridErrorCode::bad_layout: return "bad_layout";
     case GridErrorCode::grid_too_large: return "grid_too_large";
     case GridErrorCode::too_many_compositions: return "too_many_compositions";
   }
@@ -388,24 +388,24 @@ GridParse<PickRange> parse_pick(std::string_view text) {
                            static_cast<std::uint32_t>(std::min(high.value, kMost))});
 }
 
-GridParse<GridSpec> parse_grid_spec(const GridText& text) {
+GridParse<GridLayout> parse_grid_layout(const GridText& text) {
   GridParse<std::uint32_t> steps = parse_step(text.step);
-  if (!steps.ok()) return failure<GridSpec>(std::move(steps.error));
+  if (!steps.ok()) return failure<GridLayout>(std::move(steps.error));
   GridParse<std::vector<GridElement>> elements = parse_elements(text.elements, steps.value);
-  if (!elements.ok()) return failure<GridSpec>(std::move(elements.error));
-  GridSpec spec;
-  spec.steps = steps.value;
-  spec.elements = std::move(elements.value);
+  if (!elements.ok()) return failure<GridLayout>(std::move(elements.error));
+  GridLayout layout;
+  layout.steps = steps.value;
+  layout.elements = std::move(elements.value);
   if (!text.pick.empty()) {
     GridParse<PickRange> pick = parse_pick(text.pick);
-    if (!pick.ok()) return failure<GridSpec>(std::move(pick.error));
-    if (pick.value.max > spec.elements.size()) {
-      return failure<GridSpec>(GridErrorCode::pick_above_elements, GridArgument::pick, text.pick,
+    if (!pick.ok()) return failure<GridLayout>(std::move(pick.error));
+    if (pick.value.max > layout.elements.size()) {
+      return failure<GridLayout>(GridErrorCode::pick_above_elements, GridArgument::pick, text.pick,
                                0, text.pick.size());
     }
-    spec.pick = pick.value;
+    layout.pick = pick.value;
   }
-  return success(std::move(spec));
+  return success(std::move(layout));
 }
 
 GridParse<Shard> parse_shard(std::string_view text) {
@@ -458,7 +458,7 @@ struct GridAccess {
   }
 
   static bool pick_allows(const Grid& grid, std::uint32_t present) {
-    return !grid.spec_.pick || (grid.pick_min_ <= present && present <= grid.pick_max_);
+    return !grid.layout_.pick || (grid.pick_min_ <= present && present <= grid.pick_max_);
   }
 
   // The row of F(i, p, .) for i in 1 .. M-1, with p elements before i present (the ways to
@@ -466,14 +466,14 @@ struct GridAccess {
   // maximum has no row.
   static std::optional<std::size_t> row_index(const Grid& grid, std::size_t i,
                                               std::uint32_t present) {
-    const std::size_t p = grid.spec_.pick ? present : 0;
+    const std::size_t p = grid.layout_.pick ? present : 0;
     if (p >= grid.pick_dim_) return std::nullopt;
     return (i - 1) * grid.pick_dim_ + p;
   }
   static const std::uint64_t* row(const Grid& grid, std::size_t i, std::uint32_t present) {
     const std::optional<std::size_t> k = row_index(grid, i, present);
     if (!k) return nullptr;
-    return grid.table_.data() + *k * (std::size_t{grid.spec_.steps} + 1);
+    return grid.table_.data() + *k * (std::size_t{grid.layout_.steps} + 1);
   }
   static std::uint64_t suffix(const Grid& grid, std::size_t i, std::uint32_t present,
                               std::uint32_t sum) {
@@ -499,7 +499,7 @@ struct GridAccess {
     const Grid::Support support = grid.support_[*row];
     if (rest < support.low) return kNone;
     const std::uint32_t last = std::min(r.high, rest - support.low);
-    const std::uint64_t* ways = grid.table_.data() + *row * (std::size_t{grid.spec_.steps} + 1);
+    const std::uint64_t* ways = grid.table_.data() + *row * (std::size_t{grid.layout_.steps} + 1);
     for (std::uint32_t v = std::max(from, rest > support.high ? rest - support.high : 0);
          v <= last; ++v) {
       if (rank < ways[rest - v]) return v;
@@ -509,10 +509,10 @@ struct GridAccess {
   }
 
   static std::size_t piece_chars(const Grid& grid) { return grid.piece_chars_; }
-  static bool valid(const GridSpec& spec);
+  static bool valid(const GridLayout& layout);
   static Grid::Support support(std::span<const std::uint64_t> ways);
-  static GridParse<GridCount> count(const GridSpec& spec, std::vector<std::uint64_t>* table);
-  static void prepare(Grid& grid, GridSpec spec, std::uint64_t total,
+  static GridParse<GridCount> count(const GridLayout& layout, std::vector<std::uint64_t>* table);
+  static void prepare(Grid& grid, GridLayout layout, std::uint64_t total,
                       std::vector<std::uint64_t> table);
 };
 
@@ -520,7 +520,7 @@ namespace {
 
 using Range = GridAccess::Range;
 
-// What the layer recurrence needs of a spec.
+// What the layer recurrence needs of a layout.
 struct Shape {
   std::uint32_t steps = 0;
   std::vector<Range> ranges;
@@ -541,17 +541,17 @@ Range range_of(const GridElement& element, bool pick) {
           element.max_count};
 }
 
-Shape shape_of(const GridSpec& spec) {
+Shape shape_of(const GridLayout& layout) {
   Shape shape;
-  shape.steps = spec.steps;
-  shape.pick = spec.pick.has_value();
-  for (const GridElement& element : spec.elements) {
+  shape.steps = layout.steps;
+  shape.pick = layout.pick.has_value();
+  for (const GridElement& element : layout.elements) {
     shape.ranges.push_back(range_of(element, shape.pick));
   }
-  if (spec.pick) {
-    shape.pick_min = spec.pick->min;
-    shape.pick_max = spec.pick->max;
-    shape.dim = std::size_t{spec.pick->max} + 1;
+  if (layout.pick) {
+    shape.pick_min = layout.pick->min;
+    shape.pick_max = layout.pick->max;
+    shape.dim = std::size_t{layout.pick->max} + 1;
   }
   return shape;
 }
@@ -611,23 +611,23 @@ Grid::Support GridAccess::support(std::span<const std::uint64_t> ways) {
           static_cast<std::uint32_t>(last.base() - 1 - ways.begin())};
 }
 
-bool GridAccess::valid(const GridSpec& spec) {
-  if (spec.steps < 1 || spec.steps > kGridMaxSteps) return false;
-  if (spec.elements.empty() || spec.elements.size() > kGridMaxElements) return false;
-  for (const GridElement& element : spec.elements) {
-    if (element.max_count > spec.steps) return false;
+bool GridAccess::valid(const GridLayout& layout) {
+  if (layout.steps < 1 || layout.steps > kGridMaxSteps) return false;
+  if (layout.elements.empty() || layout.elements.size() > kGridMaxElements) return false;
+  for (const GridElement& element : layout.elements) {
+    if (element.max_count > layout.steps) return false;
   }
-  return !spec.pick ||
-         (spec.pick->min >= 1 && spec.pick->min <= spec.pick->max &&
-          spec.pick->max <= spec.elements.size());
+  return !layout.pick ||
+         (layout.pick->min >= 1 && layout.pick->min <= layout.pick->max &&
+          layout.pick->max <= layout.elements.size());
 }
 
-// The count of a spec, storing layers 1 .. M-1 into *table when it is given.
-GridParse<GridCount> GridAccess::count(const GridSpec& spec, std::vector<std::uint64_t>* table) {
-  if (!valid(spec)) {
-    return failure<GridCount>(GridErrorCode::bad_spec, GridArgument::none, {}, 0, 0);
+// The count of a layout, storing layers 1 .. M-1 into *table when it is given.
+GridParse<GridCount> GridAccess::count(const GridLayout& layout, std::vector<std::uint64_t>* table) {
+  if (!valid(layout)) {
+    return failure<GridCount>(GridErrorCode::bad_layout, GridArgument::none, {}, 0, 0);
   }
-  const Shape shape = shape_of(spec);
+  const Shape shape = shape_of(layout);
   const std::size_t layers = shape.ranges.size() - 1;
   if (shape.layer() > kGridMaxLayerEntries ||
       (table != nullptr && layers * shape.layer() > kGridMaxTableEntries)) {
@@ -646,18 +646,18 @@ GridParse<GridCount> GridAccess::count(const GridSpec& spec, std::vector<std::ui
   return success(GridCount{static_cast<std::uint64_t>(total), false});
 }
 
-void GridAccess::prepare(Grid& grid, GridSpec spec, std::uint64_t total,
+void GridAccess::prepare(Grid& grid, GridLayout layout, std::uint64_t total,
                          std::vector<std::uint64_t> table) {
-  grid.spec_ = std::move(spec);
+  grid.layout_ = std::move(layout);
   grid.total_ = total;
   grid.table_ = std::move(table);
-  const Shape shape = shape_of(grid.spec_);
+  const Shape shape = shape_of(grid.layout_);
   grid.ranges_ = shape.ranges;
   grid.pick_min_ = shape.pick_min;
   grid.pick_max_ = shape.pick_max;
   grid.pick_dim_ = shape.dim;
-  grid.unit_ = formula_unit_of(grid.spec_.steps);
-  for (const GridElement& element : grid.spec_.elements) {
+  grid.unit_ = formula_unit_of(grid.layout_.steps);
+  for (const GridElement& element : grid.layout_.elements) {
     grid.piece_chars_ = std::max(grid.piece_chars_, element.symbol.size() + 7);
   }
   const std::size_t row = shape.row();
@@ -667,17 +667,17 @@ void GridAccess::prepare(Grid& grid, GridSpec spec, std::uint64_t total,
   }
 }
 
-GridParse<GridCount> count_grid(const GridSpec& spec) { return GridAccess::count(spec, nullptr); }
+GridParse<GridCount> count_grid(const GridLayout& layout) { return GridAccess::count(layout, nullptr); }
 
-GridParse<Grid> build_grid(GridSpec spec) {
+GridParse<Grid> build_grid(GridLayout layout) {
   std::vector<std::uint64_t> table;
-  GridParse<GridCount> count = GridAccess::count(spec, &table);
+  GridParse<GridCount> count = GridAccess::count(layout, &table);
   if (!count.ok()) return failure<Grid>(std::move(count.error));
   if (count.value.overflow) {
     return failure<Grid>(GridErrorCode::too_many_compositions, GridArgument::none, {}, 0, 0);
   }
   GridParse<Grid> result;
-  GridAccess::prepare(result.value, std::move(spec), count.value.value, std::move(table));
+  GridAccess::prepare(result.value, std::move(layout), count.value.value, std::move(table));
   return result;
 }
 
@@ -825,7 +825,7 @@ void append_formula(const Grid& grid, const CompositionView& view, std::string& 
   const std::size_t start = out.size();
   out.resize(start + view.size * GridAccess::piece_chars(grid));
   char* at = out.data() + start;
-  const std::vector<GridElement>& elements = grid.spec().elements;
+  const std::vector<GridElement>& elements = grid.layout().elements;
   for (std::uint32_t j = 0; j < view.size; ++j) {
     for (const char c : elements[view.index[j]].symbol) *at++ = c;
     at = std::to_chars(at, at + 7, view.count[j] * grid.formula_unit()).ptr;

@@ -20,8 +20,8 @@ GridTables::GridTables(const Grid& grid, std::span<const ElementProperties> prop
     fraction_[k] = c;
     entropy_term_[k] = c * std::log(c);
   }
-  const GridSpec& spec = grid.spec();
-  max_present_ = spec.pick ? spec.pick->max : static_cast<std::uint32_t>(spec.elements.size());
+  const GridLayout& layout = grid.layout();
+  max_present_ = layout.pick ? layout.pick->max : static_cast<std::uint32_t>(layout.elements.size());
 }
 
 GridEvaluator::GridEvaluator(const GridTables& tables)

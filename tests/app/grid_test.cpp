@@ -128,20 +128,20 @@ TEST_F(Grid, RowsPassingInBurstsKeepTheirOrder) {
   }
 }
 
-// The spec's rule written out plainly, every vector of 0 .. N per element tried.
-std::uint64_t brute_count(const hea::GridSpec& spec, std::size_t i, std::uint32_t rest,
+// The layout's rule written out plainly, every vector of 0 .. N per element tried.
+std::uint64_t brute_count(const hea::GridLayout& layout, std::size_t i, std::uint32_t rest,
                           std::uint32_t present) {
-  const hea::GridElement& e = spec.elements[i];
+  const hea::GridElement& e = layout.elements[i];
   const auto allowed = [&](std::uint32_t c) {
-    return c == 0 ? spec.pick || e.min_count == 0 : e.min_count <= c && c <= e.max_count;
+    return c == 0 ? layout.pick || e.min_count == 0 : e.min_count <= c && c <= e.max_count;
   };
   const auto picked = [&](std::uint32_t p) {
-    return !spec.pick || (spec.pick->min <= p && p <= spec.pick->max);
+    return !layout.pick || (layout.pick->min <= p && p <= layout.pick->max);
   };
-  if (i + 1 == spec.elements.size()) return allowed(rest) && picked(present + (rest > 0)) ? 1 : 0;
+  if (i + 1 == layout.elements.size()) return allowed(rest) && picked(present + (rest > 0)) ? 1 : 0;
   std::uint64_t n = 0;
   for (std::uint32_t c = 0; c <= rest; ++c)
-    if (allowed(c)) n += brute_count(spec, i + 1, rest - c, present + (c > 0));
+    if (allowed(c)) n += brute_count(layout, i + 1, rest - c, present + (c > 0));
   return n;
 }
 
@@ -162,9 +162,9 @@ TEST_F(Grid, CountsMatchBruteForce) {
     if (!c.pick.empty()) args += " --pick " + std::string(c.pick);
     for (std::string_view e : c.elements) args += " " + std::string(e);
     SCOPED_TRACE(args);
-    const hea::GridParse<hea::GridSpec> spec = hea::parse_grid_spec({c.step, c.pick, c.elements});
-    ASSERT_TRUE(spec.ok());
-    const std::uint64_t expected = brute_count(spec.value, 0, spec.value.steps, 0);
+    const hea::GridParse<hea::GridLayout> layout = hea::parse_grid_layout({c.step, c.pick, c.elements});
+    ASSERT_TRUE(layout.ok());
+    const std::uint64_t expected = brute_count(layout.value, 0, layout.value.steps, 0);
     const std::string n = std::to_string(expected);
     EXPECT_EQ(grid("--count " + args), "COMPOSITIONS\tPASSING\n" + n + "\t" + n + "\n");
     EXPECT_EQ(formulas(args).size(), expected);

@@ -35,65 +35,65 @@ hea::GridElement element(std::string symbol, std::uint32_t min_count, std::uint3
 }
 
 // Every element from 0 (absent) to the whole: C(N + M - 1, M - 1) compositions.
-hea::GridSpec open_spec(std::uint32_t steps, std::size_t elements) {
-  hea::GridSpec spec;
-  spec.steps = steps;
+hea::GridLayout open_layout(std::uint32_t steps, std::size_t elements) {
+  hea::GridLayout layout;
+  layout.steps = steps;
   for (std::size_t i = 0; i < elements; ++i) {
-    spec.elements.push_back(element("E" + std::string(1, char('a' + i % 26)), 0, steps));
+    layout.elements.push_back(element("E" + std::string(1, char('a' + i % 26)), 0, steps));
   }
-  return spec;
+  return layout;
 }
 
-hea::Grid build(const hea::GridSpec& spec) {
-  hea::GridParse<hea::Grid> grid = hea::build_grid(spec);
+hea::Grid build(const hea::GridLayout& layout) {
+  hea::GridParse<hea::Grid> grid = hea::build_grid(layout);
   EXPECT_TRUE(grid.ok()) << hea::grid_error_name(grid.error.code);
   return std::move(grid.value);
 }
 
 hea::Grid build_text(std::string_view step, std::string_view pick,
                      std::vector<std::string_view> elements) {
-  const hea::GridParse<hea::GridSpec> spec = hea::parse_grid_spec({step, pick, elements});
-  EXPECT_TRUE(spec.ok()) << hea::grid_error_name(spec.error.code) << " in " << spec.error.text;
-  return build(spec.value);
+  const hea::GridParse<hea::GridLayout> layout = hea::parse_grid_layout({step, pick, elements});
+  EXPECT_TRUE(layout.ok()) << hea::grid_error_name(layout.error.code) << " in " << layout.error.text;
+  return build(layout.value);
 }
 
 // The grid's rule written out plainly: each count inside the element's bounds, or 0 where the
 // bounds or the pick allow it; the sum N; the present count in the pick range.
-bool brute_valid(const hea::GridSpec& spec, const Counts& counts) {
+bool brute_valid(const hea::GridLayout& layout, const Counts& counts) {
   std::uint64_t sum = 0;
   std::uint32_t present = 0;
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    const hea::GridElement& e = spec.elements[i];
+    const hea::GridElement& e = layout.elements[i];
     sum += counts[i];
     if (counts[i] == 0) {
-      if (!spec.pick && e.min_count > 0) return false;
+      if (!layout.pick && e.min_count > 0) return false;
       continue;
     }
     ++present;
     if (counts[i] < e.min_count || counts[i] > e.max_count) return false;
   }
-  if (spec.pick && (present < spec.pick->min || present > spec.pick->max)) return false;
-  return sum == spec.steps;
+  if (layout.pick && (present < layout.pick->min || present > layout.pick->max)) return false;
+  return sum == layout.steps;
 }
 
 // All valid vectors in lexicographic order, from every vector of 0 .. N per element.
-void brute_walk(const hea::GridSpec& spec, Counts& counts, std::size_t i, std::uint32_t rest,
+void brute_walk(const hea::GridLayout& layout, Counts& counts, std::size_t i, std::uint32_t rest,
                 std::vector<Counts>& out) {
   if (i + 1 == counts.size()) {
     counts[i] = rest;
-    if (brute_valid(spec, counts)) out.push_back(counts);
+    if (brute_valid(layout, counts)) out.push_back(counts);
     return;
   }
   for (std::uint32_t c = 0; c <= rest; ++c) {
     counts[i] = c;
-    brute_walk(spec, counts, i + 1, rest - c, out);
+    brute_walk(layout, counts, i + 1, rest - c, out);
   }
 }
 
-std::vector<Counts> brute_force(const hea::GridSpec& spec) {
+std::vector<Counts> brute_force(const hea::GridLayout& layout) {
   std::vector<Counts> out;
-  Counts counts(spec.elements.size());
-  brute_walk(spec, counts, 0, spec.steps, out);
+  Counts counts(layout.elements.size());
+  brute_walk(layout, counts, 0, layout.steps, out);
   return out;
 }
 
@@ -153,16 +153,16 @@ void expect_shards_partition(std::uint64_t total, std::uint64_t count) {
   EXPECT_LE(largest - smallest, 1u);
 }
 
-void expect_grid_matches_brute_force(const hea::GridSpec& spec) {
-  const std::vector<Counts> expected = brute_force(spec);
-  const hea::GridParse<hea::GridCount> count = hea::count_grid(spec);
+void expect_grid_matches_brute_force(const hea::GridLayout& layout) {
+  const std::vector<Counts> expected = brute_force(layout);
+  const hea::GridParse<hea::GridCount> count = hea::count_grid(layout);
   ASSERT_TRUE(count.ok());
   EXPECT_FALSE(count.value.overflow);
   EXPECT_EQ(count.value.value, expected.size());
-  const hea::Grid grid = build(spec);
+  const hea::Grid grid = build(layout);
   ASSERT_EQ(grid.total(), expected.size());
   EXPECT_EQ(enumerate(grid, 0, grid.total() + 5), expected);
-  Counts counts(spec.elements.size());
+  Counts counts(layout.elements.size());
   for (std::uint64_t rank = 0; rank < expected.size(); ++rank) {
     ASSERT_TRUE(hea::unrank(grid, rank, counts));
     EXPECT_EQ(counts, expected[rank]) << "rank " << rank;
@@ -180,38 +180,38 @@ void expect_grid_matches_brute_force(const hea::GridSpec& spec) {
   }
 }
 
-hea::GridSpec random_spec(std::mt19937& random) {
+hea::GridLayout random_layout(std::mt19937& random) {
   const auto draw = [&](std::uint32_t low, std::uint32_t high) {
     return std::uniform_int_distribution<std::uint32_t>(low, high)(random);
   };
-  hea::GridSpec spec;
-  spec.steps = draw(1, 10);
+  hea::GridLayout layout;
+  layout.steps = draw(1, 10);
   const std::uint32_t m = draw(1, 5);
   for (std::uint32_t i = 0; i < m; ++i) {
     const std::uint32_t kind = draw(0, 4);
-    std::uint32_t low = draw(0, spec.steps);
-    std::uint32_t high = draw(0, spec.steps);
+    std::uint32_t low = draw(0, layout.steps);
+    std::uint32_t high = draw(0, layout.steps);
     if (kind == 0) low = high;                 // fixed
     if (kind == 1) std::tie(low, high) = std::pair{std::min(low, high), std::max(low, high)};
     if (kind == 2) std::tie(low, high) = std::pair{0u, high};  // may be absent
-    if (kind == 3) std::tie(low, high) = std::pair{1u, spec.steps};
-    spec.elements.push_back(element("X" + std::string(1, char('a' + i)), low, high));
+    if (kind == 3) std::tie(low, high) = std::pair{1u, layout.steps};
+    layout.elements.push_back(element("X" + std::string(1, char('a' + i)), low, high));
   }
   if (draw(0, 2) == 0) {
     const std::uint32_t a = draw(1, m);
     const std::uint32_t b = draw(1, m);
-    spec.pick = hea::PickRange{std::min(a, b), std::max(a, b)};
+    layout.pick = hea::PickRange{std::min(a, b), std::max(a, b)};
   }
-  return spec;
+  return layout;
 }
 
-std::string describe(const hea::GridSpec& spec) {
-  std::string text = "N=" + std::to_string(spec.steps);
-  for (const hea::GridElement& e : spec.elements) {
+std::string describe(const hea::GridLayout& layout) {
+  std::string text = "N=" + std::to_string(layout.steps);
+  for (const hea::GridElement& e : layout.elements) {
     text += " [" + std::to_string(e.min_count) + "," + std::to_string(e.max_count) + "]";
   }
-  if (spec.pick) {
-    text += " pick " + std::to_string(spec.pick->min) + "-" + std::to_string(spec.pick->max);
+  if (layout.pick) {
+    text += " pick " + std::to_string(layout.pick->min) + "-" + std::to_string(layout.pick->max);
   }
   return text;
 }
@@ -219,9 +219,9 @@ std::string describe(const hea::GridSpec& spec) {
 TEST(GridCount, MatchesBruteForceOnRandomSmallGrids) {
   std::mt19937 random(20240611);
   for (int i = 0; i < 400; ++i) {
-    const hea::GridSpec spec = random_spec(random);
-    SCOPED_TRACE(describe(spec));
-    expect_grid_matches_brute_force(spec);
+    const hea::GridLayout layout = random_layout(random);
+    SCOPED_TRACE(describe(layout));
+    expect_grid_matches_brute_force(layout);
     if (HasFailure()) return;
   }
 }
@@ -255,11 +255,11 @@ TEST(GridCount, MatchesBruteForceOnHandPickedGrids) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hea::GridSpec spec;
-    spec.steps = c.steps;
-    spec.elements = c.elements;
-    spec.pick = c.pick;
-    expect_grid_matches_brute_force(spec);
+    hea::GridLayout layout;
+    layout.steps = c.steps;
+    layout.elements = c.elements;
+    layout.pick = c.pick;
+    expect_grid_matches_brute_force(layout);
   }
 }
 
@@ -278,15 +278,15 @@ TEST(GridCount, FiveOfFifteenAtOnePercent) {
     symbols.emplace_back(s);
   }
   const std::vector<std::string_view> texts(symbols.begin(), symbols.end());
-  const hea::GridParse<hea::GridSpec> spec = hea::parse_grid_spec({"0.01", "5", texts});
-  ASSERT_TRUE(spec.ok());
-  const hea::GridParse<hea::GridCount> count = hea::count_grid(spec.value);
+  const hea::GridParse<hea::GridLayout> layout = hea::parse_grid_layout({"0.01", "5", texts});
+  ASSERT_TRUE(layout.ok());
+  const hea::GridParse<hea::GridCount> count = hea::count_grid(layout.value);
   ASSERT_TRUE(count.ok());
   EXPECT_FALSE(count.value.overflow);
   // C(15, 5) choices of elements, C(99, 4) ways to split 100 steps into 5 nonzero parts.
   EXPECT_EQ(u128{count.value.value}, binomial(15, 5) * binomial(99, 4));
   EXPECT_EQ(count.value.value, 11'304'421'128u);
-  const hea::Grid grid = build(spec.value);
+  const hea::Grid grid = build(layout.value);
   EXPECT_EQ(grid.total(), count.value.value);
   Counts counts(15);
   ASSERT_TRUE(hea::unrank(grid, grid.total() - 1, counts));
@@ -304,11 +304,11 @@ TEST(GridCount, ExactUpToSixtyFourBitsThenOverflow) {
   } cases[] = {{34, 34, false}, {34, 35, true}, {60, 33, true}, {1'000, 64, true}, {1, 64, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.elements) + " elements, " + std::to_string(c.steps) + " steps");
-    const hea::GridSpec spec = open_spec(c.steps, c.elements);
-    const hea::GridParse<hea::GridCount> count = hea::count_grid(spec);
+    const hea::GridLayout layout = open_layout(c.steps, c.elements);
+    const hea::GridParse<hea::GridCount> count = hea::count_grid(layout);
     ASSERT_TRUE(count.ok());
     EXPECT_EQ(count.value.overflow, c.overflow);
-    const hea::GridParse<hea::Grid> grid = hea::build_grid(spec);
+    const hea::GridParse<hea::Grid> grid = hea::build_grid(layout);
     if (c.overflow) {
       EXPECT_EQ(count.value.value, std::numeric_limits<std::uint64_t>::max());
       EXPECT_EQ(grid.error.code, GridErrorCode::too_many_compositions);
@@ -351,38 +351,38 @@ TEST(GridCount, GridsNoCompositionMeets) {
 }
 
 TEST(GridCount, TablesBeyondTheirCapsAreRefused) {
-  hea::GridSpec wide = open_spec(hea::kGridMaxSteps, 64);
+  hea::GridLayout wide = open_layout(hea::kGridMaxSteps, 64);
   wide.pick = hea::PickRange{1, 64};
   EXPECT_EQ(hea::count_grid(wide).error.code, GridErrorCode::grid_too_large);
   EXPECT_EQ(hea::build_grid(wide).error.code, GridErrorCode::grid_too_large);
   // One layer fits, the rank table of 19 layers does not: counting still works.
-  const hea::GridSpec long_spec = open_spec(hea::kGridMaxSteps, 20);
-  const hea::GridParse<hea::GridCount> count = hea::count_grid(long_spec);
+  const hea::GridLayout long_layout = open_layout(hea::kGridMaxSteps, 20);
+  const hea::GridParse<hea::GridCount> count = hea::count_grid(long_layout);
   ASSERT_TRUE(count.ok());
   EXPECT_TRUE(count.value.overflow);
-  EXPECT_EQ(hea::build_grid(long_spec).error.code, GridErrorCode::grid_too_large);
+  EXPECT_EQ(hea::build_grid(long_layout).error.code, GridErrorCode::grid_too_large);
 }
 
-TEST(GridCount, SpecsBuiltByHandAreChecked) {
+TEST(GridCount, LayoutsBuiltByHandAreChecked) {
   const auto broken = [](auto change) {
-    hea::GridSpec spec = open_spec(10, 3);
-    change(spec);
-    return spec;
+    hea::GridLayout layout = open_layout(10, 3);
+    change(layout);
+    return layout;
   };
-  const hea::GridSpec cases[] = {
-      broken([](hea::GridSpec& s) { s.steps = 0; }),
-      broken([](hea::GridSpec& s) { s.steps = hea::kGridMaxSteps + 1; }),
-      broken([](hea::GridSpec& s) { s.elements.clear(); }),
-      broken([](hea::GridSpec& s) { s.elements.resize(65, s.elements[0]); }),
-      broken([](hea::GridSpec& s) { s.elements[1].max_count = 11; }),
-      broken([](hea::GridSpec& s) { s.pick = hea::PickRange{0, 2}; }),
-      broken([](hea::GridSpec& s) { s.pick = hea::PickRange{3, 2}; }),
-      broken([](hea::GridSpec& s) { s.pick = hea::PickRange{1, 4}; }),
+  const hea::GridLayout cases[] = {
+      broken([](hea::GridLayout& s) { s.steps = 0; }),
+      broken([](hea::GridLayout& s) { s.steps = hea::kGridMaxSteps + 1; }),
+      broken([](hea::GridLayout& s) { s.elements.clear(); }),
+      broken([](hea::GridLayout& s) { s.elements.resize(65, s.elements[0]); }),
+      broken([](hea::GridLayout& s) { s.elements[1].max_count = 11; }),
+      broken([](hea::GridLayout& s) { s.pick = hea::PickRange{0, 2}; }),
+      broken([](hea::GridLayout& s) { s.pick = hea::PickRange{3, 2}; }),
+      broken([](hea::GridLayout& s) { s.pick = hea::PickRange{1, 4}; }),
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(hea::count_grid(cases[i]).error.code, GridErrorCode::bad_spec);
-    EXPECT_EQ(hea::build_grid(cases[i]).error.code, GridErrorCode::bad_spec);
+    EXPECT_EQ(hea::count_grid(cases[i]).error.code, GridErrorCode::bad_layout);
+    EXPECT_EQ(hea::build_grid(cases[i]).error.code, GridErrorCode::bad_layout);
   }
 }
 
@@ -691,24 +691,24 @@ TEST(GridText, WholeGridErrorsNameTheirArgument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const hea::GridParse<hea::GridSpec> spec = hea::parse_grid_spec(c.text);
-    EXPECT_EQ(hea::grid_error_name(spec.error.code), hea::grid_error_name(c.code));
-    EXPECT_EQ(spec.error.argument, c.argument);
-    EXPECT_EQ(spec.error.element, c.element);
+    const hea::GridParse<hea::GridLayout> layout = hea::parse_grid_layout(c.text);
+    EXPECT_EQ(hea::grid_error_name(layout.error.code), hea::grid_error_name(c.code));
+    EXPECT_EQ(layout.error.argument, c.argument);
+    EXPECT_EQ(layout.error.element, c.element);
   }
   const std::vector<std::string_view> twice = {"Fe", "Al=0-0.2", "Ni", "Al=0.1"};
-  const hea::GridParse<hea::GridSpec> duplicate = hea::parse_grid_spec({"0.05", "", twice});
+  const hea::GridParse<hea::GridLayout> duplicate = hea::parse_grid_layout({"0.05", "", twice});
   EXPECT_EQ(duplicate.error.code, GridErrorCode::duplicate_symbol);
   EXPECT_EQ(duplicate.error.element, 3u);
   EXPECT_EQ(duplicate.error.first_element, 1u);
   EXPECT_EQ(duplicate.error.text, "Al=0.1");
   EXPECT_EQ(duplicate.error.length, 2u);
   const std::vector<std::string_view> bad_second = {"Fe", "Ni=2"};
-  const hea::GridParse<hea::GridSpec> bad = hea::parse_grid_spec({"0.05", "", bad_second});
+  const hea::GridParse<hea::GridLayout> bad = hea::parse_grid_layout({"0.05", "", bad_second});
   EXPECT_EQ(bad.error.code, GridErrorCode::above_one);
   EXPECT_EQ(bad.error.element, 1u);
-  EXPECT_TRUE(hea::parse_grid_spec({"0.05", "64", sixty_four}).ok());
-  EXPECT_FALSE(hea::parse_grid_spec({"0.05", "", sixty_four}).value.pick.has_value());
+  EXPECT_TRUE(hea::parse_grid_layout({"0.05", "64", sixty_four}).ok());
+  EXPECT_FALSE(hea::parse_grid_layout({"0.05", "", sixty_four}).value.pick.has_value());
 }
 
 TEST(GridFormula, AtomicPercentOrStepUnits) {

@@ -49,7 +49,7 @@ Parameters reference(const Grid& grid, const std::vector<ElementProperties>& lis
 }
 
 Grid grid_of(std::string_view step, std::string_view pick, std::vector<std::string_view> elements) {
-  GridParse<Grid> grid = build_grid(parse_grid_spec({step, pick, elements}).value);
+  GridParse<Grid> grid = build_grid(parse_grid_layout({step, pick, elements}).value);
   EXPECT_TRUE(grid.ok()) << grid_error_name(grid.error.code);
   return std::move(grid.value);
 }
@@ -161,19 +161,19 @@ TEST(GridEvaluation, RandomGridsOfRealElements) {
   for (int round = 0; round < 40; ++round) {
     const std::uint32_t steps = 1 + static_cast<std::uint32_t>(random() % 12);
     const std::size_t size = 1 + random() % 7;
-    GridSpec spec;
-    spec.steps = steps;
+    GridLayout layout;
+    layout.steps = steps;
     std::vector<ElementProperties> listed;
     for (std::size_t i = 0; i < size; ++i) {
       GridElement e;
       e.symbol = "E" + std::string(1, char('a' + i));
       e.min_count = static_cast<std::uint32_t>(random() % 2);
       e.max_count = steps - static_cast<std::uint32_t>(random() % (steps / 2 + 1));
-      spec.elements.push_back(e);
+      layout.elements.push_back(e);
       listed.push_back(data.elements[static_cast<int>(random() % 90)].properties);
     }
-    if (random() % 2 == 0) spec.pick = PickRange{1, static_cast<std::uint32_t>(1 + random() % size)};
-    GridParse<Grid> grid = build_grid(spec);
+    if (random() % 2 == 0) layout.pick = PickRange{1, static_cast<std::uint32_t>(1 + random() % size)};
+    GridParse<Grid> grid = build_grid(layout);
     ASSERT_TRUE(grid.ok());
     SCOPED_TRACE("round " + std::to_string(round));
     check_grid(grid.value, listed, data.enthalpy);

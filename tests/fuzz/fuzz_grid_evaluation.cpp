@@ -36,20 +36,20 @@ struct Bytes {
   }
 };
 
-hea::GridSpec spec_of(Bytes& in) {
-  hea::GridSpec spec;
-  spec.steps = 1 + in.byte() % 16;
+hea::GridLayout layout_of(Bytes& in) {
+  hea::GridLayout layout;
+  layout.steps = 1 + in.byte() % 16;
   const std::size_t m = 1 + in.byte() % kMaxElements;
   for (std::size_t i = 0; i < m; ++i) {
     hea::GridElement e;
     e.symbol = "E" + std::to_string(i);
     e.min_count = in.byte() % 2;
-    e.max_count = spec.steps - in.byte() % spec.steps;
-    spec.elements.push_back(e);
+    e.max_count = layout.steps - in.byte() % layout.steps;
+    layout.elements.push_back(e);
   }
   const std::uint8_t pick = in.byte();
-  if (pick % 2 == 1) spec.pick = hea::PickRange{1, 1 + static_cast<std::uint32_t>(pick / 2 % m)};
-  return spec;
+  if (pick % 2 == 1) layout.pick = hea::PickRange{1, 1 + static_cast<std::uint32_t>(pick / 2 % m)};
+  return layout;
 }
 
 bool same(double a, double b) {
@@ -95,7 +95,7 @@ void check(const hea::Grid& grid, const std::vector<hea::ElementProperties>& lis
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes in{data, size};
-  hea::GridParse<hea::Grid> grid = hea::build_grid(spec_of(in));
+  hea::GridParse<hea::Grid> grid = hea::build_grid(layout_of(in));
   if (!grid.ok()) return 0;
   std::vector<hea::ElementProperties> listed(grid.value.size());
   hea::EnthalpyMatrix matrix;

@@ -34,20 +34,20 @@ void expect_sound_error(const hea::GridError& error, std::string_view text) {
   expect(error.position + error.length <= text.size(), "fault outside the text");
 }
 
-// Vectors of the spec's rule, counted by walking every vector of 0 .. rest per element; gives
+// Vectors of the layout's rule, counted by walking every vector of 0 .. rest per element; gives
 // up (returns false) after `budget` steps of the walk.
-bool brute_count(const hea::GridSpec& spec, std::vector<std::uint32_t>& counts, std::size_t i,
+bool brute_count(const hea::GridLayout& layout, std::vector<std::uint32_t>& counts, std::size_t i,
                  std::uint32_t rest, std::uint64_t& found, std::uint64_t& budget) {
   if (budget-- == 0) return false;
-  const hea::GridElement& e = spec.elements[i];
+  const hea::GridElement& e = layout.elements[i];
   const auto allowed = [&](std::uint32_t c) {
-    return c == 0 ? (spec.pick || e.min_count == 0) : c >= e.min_count && c <= e.max_count;
+    return c == 0 ? (layout.pick || e.min_count == 0) : c >= e.min_count && c <= e.max_count;
   };
-  if (i + 1 == spec.elements.size()) {
+  if (i + 1 == layout.elements.size()) {
     counts[i] = rest;
     std::uint32_t present = 0;
     for (const std::uint32_t c : counts) present += c > 0 ? 1 : 0;
-    const bool picked = !spec.pick || (present >= spec.pick->min && present <= spec.pick->max);
+    const bool picked = !layout.pick || (present >= layout.pick->min && present <= layout.pick->max);
     found += allowed(rest) && picked ? 1 : 0;
     return true;
   }
@@ -55,7 +55,7 @@ bool brute_count(const hea::GridSpec& spec, std::vector<std::uint32_t>& counts, 
     if (budget-- == 0) return false;
     if (!allowed(c)) continue;
     counts[i] = c;
-    if (!brute_count(spec, counts, i + 1, rest - c, found, budget)) return false;
+    if (!brute_count(layout, counts, i + 1, rest - c, found, budget)) return false;
   }
   return true;
 }
@@ -104,19 +104,19 @@ void check_range(const hea::Grid& grid, std::uint64_t begin, std::uint64_t end) 
   expect(expected == next, "every rank shown");
 }
 
-void check_grid(const hea::GridSpec& spec, std::string_view shard_text) {
+void check_grid(const hea::GridLayout& layout, std::string_view shard_text) {
   // Tables of many layers of a fine step take seconds under the sanitizers: left to the tests.
-  const std::size_t dim = spec.pick ? spec.pick->max + 1 : 1;
-  if (spec.elements.size() * dim * (std::size_t{spec.steps} + 1) > (std::size_t{1} << 22)) return;
-  const hea::GridParse<hea::GridCount> count = hea::count_grid(spec);
-  const hea::GridParse<hea::Grid> built = hea::build_grid(spec);
+  const std::size_t dim = layout.pick ? layout.pick->max + 1 : 1;
+  if (layout.elements.size() * dim * (std::size_t{layout.steps} + 1) > (std::size_t{1} << 22)) return;
+  const hea::GridParse<hea::GridCount> count = hea::count_grid(layout);
+  const hea::GridParse<hea::Grid> built = hea::build_grid(layout);
   if (!count.ok() || !built.ok()) return;
   const hea::Grid& grid = built.value;
   expect(!count.value.overflow && count.value.value == grid.total(), "count and grid agree");
   std::vector<std::uint32_t> counts(grid.size());
   std::uint64_t found = 0;
   std::uint64_t budget = 200'000;
-  if (brute_count(spec, counts, 0, spec.steps, found, budget)) {
+  if (brute_count(layout, counts, 0, layout.steps, found, budget)) {
     expect(found == grid.total(), "brute-force count");
   }
   const std::uint64_t total = grid.total();
@@ -146,9 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       lines.begin() + std::min<std::size_t>(3, lines.size()), lines.end());
   const hea::GridParse<hea::Shard> shard_parse = hea::parse_shard(shard);
   if (!shard_parse.ok()) expect_sound_error(shard_parse.error, shard);
-  const hea::GridParse<hea::GridSpec> spec = hea::parse_grid_spec({step, pick, elements});
-  if (!spec.ok()) {
-    const hea::GridError& error = spec.error;
+  const hea::GridParse<hea::GridLayout> layout = hea::parse_grid_layout({step, pick, elements});
+  if (!layout.ok()) {
+    const hea::GridError& error = layout.error;
     const std::string_view text = error.argument == hea::GridArgument::step   ? step
                                   : error.argument == hea::GridArgument::pick ? pick
                                   : error.element < elements.size() ? elements[error.element]
@@ -156,6 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect_sound_error(error, text);
     return 0;
   }
-  check_grid(spec.value, shard);
+  check_grid(layout.value, shard);
   return 0;
 }
