@@ -11,7 +11,7 @@
 #include "hea/evaluator.h"
 #include "hea/formula.h"
 #include "hea/literature_columns.h"
-#include "hea/messages.h"
+#include "io/messages.h"
 #include "hea/output_format.h"
 #include "hea/parameters.h"
 #include "hea/reference_data.h"

@@ -8,10 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <hea/alloy_line.h>
-#include <hea/evaluator.h>
-#include <hea/output_format.h>
-#include <hea/reference_data.h>
+#include <hea/hea.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "hea/evaluator.h"
 #include "hea/findings.h"
-#include "hea/messages.h"
+#include "io/messages.h"
 
 namespace hea::binding {
 namespace {

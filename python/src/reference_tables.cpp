@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "hea/input_file.h"
-#include "hea/messages.h"
+#include "io/input_file.h"
+#include "io/messages.h"
 
 namespace hea::binding {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "hea/pipeline.h"
-#include "hea/warnings.h"
+#include "io/pipeline.h"
+#include "io/warnings.h"
 
 namespace hea::binding {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "hea/warnings.h"
+#include "io/warnings.h"
 
 namespace hea {
 

@@ -3,8 +3,8 @@
 
 #include <sys/stat.h>
 
-#include "hea/messages.h"
-#include "hea/translation.h"
+#include "io/messages.h"
+#include "io/translation.h"
 #include "interactive_run.h"
 
 namespace hea {

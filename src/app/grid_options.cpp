@@ -3,7 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "hea/translation.h"
+#include "io/translation.h"
 
 namespace hea {
 namespace {

@@ -9,8 +9,8 @@
 #include "diagnostics.h"
 #include "exit_status.h"
 #include "hea/evaluator.h"
-#include "hea/messages.h"
-#include "hea/translation.h"
+#include "io/messages.h"
+#include "io/translation.h"
 #include "reference_files.h"
 
 namespace hea {

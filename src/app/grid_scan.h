@@ -14,7 +14,7 @@
 #include "hea/columns.h"
 #include "hea/evaluator.h"
 #include "hea/grid_evaluation.h"
-#include "hea/pipeline.h"
+#include "io/pipeline.h"
 #include "hea/top_selection.h"
 
 namespace hea {

@@ -7,8 +7,8 @@
 
 #include "console.h"
 #include "hea/reference_data.h"
-#include "hea/results_store.h"
-#include "hea/warnings.h"
+#include "io/results_store.h"
+#include "io/warnings.h"
 
 namespace hea {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "hea/translation.h"
+#include "io/translation.h"
 
 namespace hea {
 namespace {

@@ -8,7 +8,7 @@
 #include "diagnostics.h"
 #include "exit_status.h"
 #include "grid_run.h"
-#include "hea/translation.h"
+#include "io/translation.h"
 #include "interactive_run.h"
 #include "language.h"
 #include "options.h"

@@ -13,7 +13,7 @@
 #include "exit_status.h"
 #include "grid_options.h"
 #include "hea/columns.h"
-#include "hea/translation.h"
+#include "io/translation.h"
 #include "hea/version.h"
 
 namespace hea {

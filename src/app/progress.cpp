@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "hea/translation.h"
+#include "io/translation.h"
 
 namespace hea {
 

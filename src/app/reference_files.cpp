@@ -8,9 +8,9 @@
 #include "diagnostics.h"
 #include "exit_status.h"
 #include "folder_files.h"
-#include "hea/input_file.h"
-#include "hea/messages.h"
-#include "hea/translation.h"
+#include "io/input_file.h"
+#include "io/messages.h"
+#include "io/translation.h"
 
 namespace hea {
 namespace {

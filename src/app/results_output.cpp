@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "diagnostics.h"
-#include "hea/messages.h"
-#include "hea/translation.h"
+#include "io/messages.h"
+#include "io/translation.h"
 #include "signals.h"
 
 namespace hea {

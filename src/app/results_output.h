@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "exit_status.h"
-#include "hea/output_file.h"
-#include "hea/translation.h"
+#include "io/output_file.h"
+#include "io/translation.h"
 #include "signals.h"
 
 namespace hea {

@@ -1,7 +1,7 @@
 // The registry of output columns.
 #include "hea/columns.h"
 
-#include "hea/translation.h"
+#include "io/translation.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 // branching program and a verdict table, and the error messages.
 #include "hea/filter.h"
 
-#include "hea/translation.h"
+#include "io/translation.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "hea/byte_order_mark.h"
+#include "core/byte_order_mark.h"
 #include "hea/reference_data.h"
 
 namespace hea {

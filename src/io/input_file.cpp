@@ -1,5 +1,5 @@
 // Opening an input file by path.
-#include "hea/input_file.h"
+#include "io/input_file.h"
 
 #include <filesystem>
 #include <system_error>

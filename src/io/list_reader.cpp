@@ -1,5 +1,5 @@
 // Reading an alloy list in chunks of whole lines, no line held longer than the line limit.
-#include "hea/list_reader.h"
+#include "io/list_reader.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // The texts the user reads about doubtful input.
-#include "hea/messages.h"
+#include "io/messages.h"
 
 #include "hea/number_text.h"
-#include "hea/translation.h"
+#include "io/translation.h"
 
 namespace hea {
 namespace {

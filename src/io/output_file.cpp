@@ -1,5 +1,5 @@
 // A results file that takes its name only once complete.
-#include "hea/output_file.h"
+#include "io/output_file.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "hea/results_store.h"
+#include "io/results_store.h"
 
 namespace hea {
 namespace {

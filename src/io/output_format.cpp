@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "hea/number_text.h"
-#include "hea/translation.h"
+#include "io/translation.h"
 
 namespace hea {
 namespace {

@@ -1,5 +1,5 @@
 // The rows of the interactive run, and writing bytes to a file.
-#include "hea/results_store.h"
+#include "io/results_store.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // The user's language for messages, through glibc's gettext.
-#include "hea/translation.h"
+#include "io/translation.h"
 
 #include <libintl.h>
 

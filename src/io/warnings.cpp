@@ -1,5 +1,5 @@
 // Warnings kept in list order, and the once-per-run filter.
-#include "hea/warnings.h"
+#include "io/warnings.h"
 
 namespace hea {
 

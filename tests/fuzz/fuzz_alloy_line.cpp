@@ -16,7 +16,7 @@
 #include "fuzz_checks.h"
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
-#include "hea/messages.h"
+#include "io/messages.h"
 #include "hea/number_text.h"
 #include "hea/output_format.h"
 #include "metal_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hea/reference_data.h"
-#include "hea/warnings.h"
+#include "io/warnings.h"
 
 namespace fuzz_checks {
 

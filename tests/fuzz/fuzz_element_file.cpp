@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "hea/messages.h"
+#include "io/messages.h"
 #include "hea/reference_data.h"
 
 using fuzz_checks::expect;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "hea/list_reader.h"
+#include "io/list_reader.h"
 
 using fuzz_checks::expect;
 using namespace hea;

@@ -1,6 +1,6 @@
 // Tests of the chunked list reader: whole lines in every chunk, and lines past the line limit cut
 // to their start, numbered, with the rest read past.
-#include "hea/list_reader.h"
+#include "io/list_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

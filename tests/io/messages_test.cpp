@@ -1,5 +1,5 @@
 // Tests of the texts about doubtful input: data file issues and the warnings of one alloy.
-#include "hea/messages.h"
+#include "io/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the results file on real files, links and modes in a scratch folder: what is replaced,
 // what is created, what stays, and what is refused.
-#include "hea/output_file.h"
+#include "io/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hea/alloy_line.h"
-#include "hea/output_file.h"
+#include "io/output_file.h"
 #include "hea/output_format.h"
 #include "hea/parameters.h"
 

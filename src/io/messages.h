@@ -12,7 +12,7 @@
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
 #include "hea/reference_data.h"
-#include "hea/warnings.h"
+#include "io/warnings.h"
 
 namespace hea {
 
