@@ -77,6 +77,14 @@ def test_columns_are_chosen_by_name_in_the_order_given():
     full = hea_params.evaluate(["AlCoCrFeNi"])
     assert df["OMEGA"][0] == full["OMEGA"][0] and df["DELTA"][0] == full["DELTA"][0]
     assert list(hea_params.evaluate(["Fe"], columns=[]).columns) == []
+    with pytest.raises(ValueError, match="'H_MIX' is named twice"):
+        hea_params.evaluate(["Fe"], columns=["ENTALPIA", "H_MIX"])
+
+
+def test_columns_lists_both_names():
+    names = {c["name"]: c["legacy_name"] for c in hea_params.columns()}
+    assert names["H_MIX"] == "ENTALPIA" and names["FORMULA"] == "WZOR"
+    assert names["DELTA_W"] == "DELTA_W"  # a column of no other name
 
 
 @pytest.mark.parametrize("arguments, error, text", [

@@ -92,7 +92,8 @@ TEST_F(LiteratureOptions, ListOfColumnsAndAllOfThem) {
     start = tab + 1;
   }
   EXPECT_EQ(columns, 31u);
-  EXPECT_NE(listed.out.find("S_E\tk_B per atom\t"), std::string::npos);
+  EXPECT_NE(listed.out.find("\nS_E\tS_E\tk_B per atom\t"), std::string::npos);
+  EXPECT_NE(listed.out.find("\nH_MIX\tENTALPIA\tkJ/mol\t"), std::string::npos);
 }
 
 }  // namespace
