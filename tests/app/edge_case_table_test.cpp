@@ -66,8 +66,8 @@ const EdgeCase kCases[] = {
      "orders() { local done=$1; shift; [ $# = 0 ] && echo \"$done\"; for e in \"$@\"; do\n"
      "  orders \"$done $e\" $(for f in \"$@\"; do [ $f = $e ] || echo $f; done); done; }\n"
      "orders '' Co Cr Cu Fe Ni | while read -r elements; do\n"
-     "  $P grid --step 0.2 $elements --count --where 'ENTALPIA<=3.2' | tail -1\n"
-     "  $P grid --step 0.2 $elements --columns ENTALPIA,SS_GUO2013 --where 'ENTALPIA>=3.2'"
+     "  $P grid --step 0.2 $elements --count --where 'H_MIX<=3.2' | tail -1\n"
+     "  $P grid --step 0.2 $elements --columns H_MIX,SS_GUO2013 --where 'H_MIX>=3.2'"
      " | tail -1\n"
      "done | sort | uniq -c >orders.txt",
      0, "", "", "orders.txt", "    120 1\t1\n    120 3.200000\tSS\n", ""},
