@@ -43,6 +43,7 @@ enum class ScreenCode : std::uint8_t {
   condition,              // condition `index` does not compile: see ScreenIssue::filter
   condition_text_column,  // condition `index` compares a text column (ScreenIssue::text)
   top_not_whole,          // the K of top (text) is not a whole number from 1 on
+  top_too_large,          // the K of top (text) is beyond 64 bits
   top_with_count,         // top and count_only exclude each other
   top_without_by,
   by_without_top,

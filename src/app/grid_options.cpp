@@ -89,7 +89,8 @@ bool read_top(const std::string& text, Screen& s, ScreenIssue& refusal) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, k);
   if (ec != std::errc() || ptr != end || k == 0) {
-    refusal.code = ScreenCode::top_not_whole;
+    const bool too_large = ec == std::errc::result_out_of_range && ptr == end;
+    refusal.code = too_large ? ScreenCode::top_too_large : ScreenCode::top_not_whole;
     refusal.text = text;
     return false;
   }

@@ -46,8 +46,9 @@ class TableBatch : public RowSink::Batch {
 
 // The results file as the sink of the screen's rows, with the progress on the terminal.
 struct TableSink : RowSink {
-  TableSink(OutputFormat format, const std::vector<int>& columns, OutputFile& out)
-      : table(format, columns), out(out) {}
+  TableSink(OutputFormat format, const std::vector<int>& columns, ColumnNaming names,
+            OutputFile& out)
+      : table(format, columns, names), out(out) {}
   TableWriter table;
   OutputFile& out;
   Progress progress;
@@ -85,7 +86,7 @@ std::string count_table(OutputFormat format, std::uint64_t compositions, std::ui
 // The header, the run; then the count.
 int write_screen(const BatchOptions& o, const ScreenPlan& plan, OutputFile& out) {
   const Screen& s = screen_of(plan);
-  TableSink sink(o.format, s.columns, out);
+  TableSink sink(o.format, s.columns, o.names, out);
   sink.progress.enabled = isatty(STDERR_FILENO) == 1 && !out.to_terminal();
   const RankRange ranks = screen_ranks(plan);
   sink.progress.total_alloys = ranks.end - ranks.begin;

@@ -1,6 +1,9 @@
 // The texts the user reads about a screen: the codes of planning worded, in the user's language.
 #include "io/screen_messages.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "hea/evaluator.h"
 #include "io/messages.h"
 #include "io/translation.h"
@@ -91,6 +94,9 @@ std::string ranking_text(const ScreenIssue& issue) {
   switch (issue.code) {
     case ScreenCode::top_not_whole:
       return fill(tr("--top needs a whole number from 1 on, not {1}"), {quoted(issue.text)});
+    case ScreenCode::top_too_large:
+      return fill(tr("--top {1} is too large: at most {2}"),
+                  {quoted(issue.text), std::to_string(std::numeric_limits<std::uint64_t>::max())});
     case ScreenCode::top_with_count: return tr("--count and --top exclude each other");
     case ScreenCode::top_without_by: return tr("--top needs --by COLUMN");
     case ScreenCode::by_without_top: return tr("--by needs --top K");
