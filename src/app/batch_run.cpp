@@ -28,6 +28,7 @@
 #include "reference_files.h"
 #include "results_output.h"
 #include "signals.h"
+#include "standard_descriptors.h"
 #include "transcript.h"
 
 namespace hea {
@@ -46,6 +47,10 @@ struct Chunk {
 // ---- the list -----------------------------------------------------------------------------
 
 int open_list(const std::string& path) {
+  if (path == "-" && !standard_input_readable()) {
+    print_warning(tr("standard input is closed: there is no alloy list to read"));
+    return -1;
+  }
   if (path == "-") return STDIN_FILENO;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include "diagnostics.h"
@@ -202,10 +203,16 @@ bool compile_conditions(const GridOptions& g, ColumnNames& names, GridPlan& plan
   return true;
 }
 
-bool read_whole(const std::string& text, std::uint64_t& value) {
+// --top K: a whole number from 1 to the largest count of rows there can be; the refusal, or an
+// empty text.
+std::string read_top_count(const std::string& text, std::uint64_t& value) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && value >= 1;
+  if (ec == std::errc::result_out_of_range && ptr == end)
+    return fill(tr("--top {1} is too large: at most {2}"),
+                {quoted(text), std::to_string(std::numeric_limits<std::uint64_t>::max())});
+  if (ec == std::errc() && ptr == end && value >= 1) return {};
+  return fill(tr("--top needs a whole number from 1 on, not {1}"), {quoted(text)});
 }
 
 // --top, --by and --ascending, which belong together, and --count, which excludes them.
@@ -218,9 +225,8 @@ bool read_ranking(const GridOptions& g, ColumnNames& names, GridPlan& plan,
   }
   TopRule rule;
   rule.ascending = g.ascending;
-  if (!read_whole(g.top, rule.k))
-    return refuse(fill(tr("--top needs a whole number from 1 on, not {1}"), {quoted(g.top)}),
-                  report);
+  const std::string wrong_count = read_top_count(g.top, rule.k);
+  if (!wrong_count.empty()) return refuse(wrong_count, report);
   if (g.count) return refuse(tr("--count and --top exclude each other"), report);
   if (g.by.empty()) return refuse(tr("--top needs --by COLUMN"), report);
   const int slot = names.resolve(g.by);

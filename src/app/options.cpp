@@ -226,6 +226,10 @@ bool read_raw_values(const RawValues& raw, BatchOptions& o) {
   }
   o.format = format->format;
   if (!read_columns_and_radii(raw, o) || !read_formula_syntax(raw, o)) return false;
+  if (o.output.empty()) {  // refused before the run reads anything, not after it
+    usage_error(tr("-o needs a file name (- for standard output), not an empty one"));
+    return false;
+  }
   if (raw.jobs.empty()) return true;
   const char* end = raw.jobs.data() + raw.jobs.size();
   const auto [ptr, ec] = std::from_chars(raw.jobs.data(), end, o.jobs);
