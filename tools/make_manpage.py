@@ -9,6 +9,8 @@ prints (files, exit status, environment) are written here. Run at build time (CM
 page always describes the program it is installed with.
 """
 
+import csv
+import io
 import os
 import re
 import subprocess
@@ -158,14 +160,16 @@ def help_body(help_text, skip=(), shared=()):
 
 
 def columns(listing):
-    """--list-columns (tab-separated: column, unit, definition, description, source)."""
+    """--list-columns, a tab-separated table with a header, read by its column names."""
     out = []
-    for line in listing.rstrip("\n").split("\n")[1:]:
-        name, unit, definition, description, source = (line.split("\t") + [""] * 5)[:5]
-        out += [".TP", "\\fB" + escape(name) + "\\fR" + (" [" + escape(unit) + "]" if unit else ""),
-                escape(description)]
-        out += [".br", escape(definition)] if definition else []
-        out += [".br", escape(source)] if source else []
+    for row in csv.DictReader(io.StringIO(listing), delimiter="\t", quoting=csv.QUOTE_NONE):
+        name, legacy, unit = row["COLUMN"], row.get("LEGACY_NAME", ""), row.get("UNIT", "")
+        head = "\\fB" + escape(name) + "\\fR"
+        head += f" (in the wyniki layout: {escape(legacy)})" if legacy and legacy != name else ""
+        head += f" [{escape(unit)}]" if unit else ""
+        out += [".TP", head, escape(row.get("DESCRIPTION", ""))]
+        for detail in (row.get("DEFINITION"), row.get("SOURCE")):
+            out += [".br", escape(detail)] if detail else []
     return out
 
 

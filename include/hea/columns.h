@@ -36,19 +36,28 @@ enum class NumberSlot {
 inline constexpr int kNumberSlots = 17;
 
 struct Column {
-  std::string_view name;         // as in the table header: "VEC", "ENTALPIA"
+  std::string_view name;         // as in the table header: "VEC", "H_MIX"
   ColumnKind kind;
   int slot;                      // a TextSlot, or the index into a row's numbers
   std::string_view unit;         // "" when dimensionless or text
   std::string_view definition;   // the formula, in the notation of docs/parameters.md
   std::string_view description;  // one line of help text
   std::string_view source;       // where the definition comes from
+  std::string_view legacy_name{};  // the name in the legacy layout ("ENTALPIA"); "" when the same
 };
+
+// Which names a table's header and keys use: the standard English ones, or those of the legacy
+// layout (the wyniki format always has those).
+enum class ColumnNaming { english, legacy };
+
+// The column's name in that naming.
+std::string_view column_name(const Column& column, ColumnNaming naming);
 
 // Every column: those of the default table in its order, then those given only when asked for.
 std::span<const Column> column_registry();
 
-// The registry index of the column of that name (exact, case-sensitive), -1 when there is none.
+// The registry index of the column of that name, English or legacy (exact, case-sensitive), -1
+// when there is none.
 int find_column(std::string_view name);
 
 // The registry indexes of the eleven columns of the results table, in its order.

@@ -226,7 +226,7 @@ def best_rows(frames: Sequence[pd.DataFrame], top: int, by: str,
     if not frames:
         raise ValueError("best_rows needs the frames of at least one shard")
     joined = pd.concat(frames)
-    key = pd.Series(_core.printed_values(joined[by].to_numpy(dtype=np.float64)),
+    key = pd.Series(_core.printed_values(joined[_columns.english(by)].to_numpy(dtype=np.float64)),
                     index=joined.index)
     order = key.sort_values(ascending=ascending, kind="stable", na_position="last")
     return joined.loc[order.index[:top]]

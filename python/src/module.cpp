@@ -43,6 +43,7 @@ py::list registry_list() {
   for (const hea::Column& c : hea::column_registry()) {
     py::dict column;
     column["name"] = std::string(c.name);
+    column["legacy_name"] = std::string(hea::column_name(c, hea::ColumnNaming::legacy));
     column["number"] = c.kind == hea::ColumnKind::number;
     if (c.kind == hea::ColumnKind::number) column["slot"] = c.slot;
     else column["slot"] = kTextSlotNames[c.slot];

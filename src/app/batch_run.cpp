@@ -209,7 +209,7 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   OnceFilter once;
   ChunkWriter writer{out, progress, once};
   const std::vector<int> columns = shown_columns(o);
-  const TableWriter table(o.format, columns);
+  const TableWriter table(o.format, columns, o.names);
   std::string header;
   table.append_header(header);
   if (!writer.write(header)) return writer.status;

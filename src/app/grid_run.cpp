@@ -107,7 +107,7 @@ std::string top_rows(const GridPlan& plan, const TableWriter& table,
 
 // The header, the pipeline; then the ranking's rows or the count.
 int screen(const BatchOptions& o, const GridPlan& plan, OutputFile& out) {
-  const TableWriter table(o.format, plan.columns);
+  const TableWriter table(o.format, plan.columns, o.names);
   const GridTables tables(plan.grid, plan.properties, plan.data.enthalpy);
   std::vector<std::unique_ptr<GridWorker>> workers = make_grid_workers(tables, plan, o.jobs);
   const ChunkWork work{plan, table, workers};

@@ -24,7 +24,7 @@ TEST(LiteratureColumns, NeedsOnlyWhatIsShown) {
     std::string_view list;
     bool weighted, excess, elastic, density, verdicts, composition;
   } cases[] = {
-      {"WZOR,VEC,DELTA,CHI,ENTROPIA,T_TOPNIENIA,ENTALPIA,OMEGA", false, false, false, false,
+      {"FORMULA,VEC,DELTA,DELTA_CHI,S_MIX,T_M,H_MIX,OMEGA", false, false, false, false,
        false, false},
       {"DELTA_W", true, false, false, false, false, false},
       {"PHI", false, true, false, false, false, false},
