@@ -30,6 +30,7 @@ val column_registry() {
   for (const hea::Column& c : hea::column_registry()) {
     val column = val::object();
     column.set("name", std::string(c.name));
+    column.set("legacyName", std::string(hea::column_name(c, hea::ColumnNaming::legacy)));
     column.set("number", c.kind == hea::ColumnKind::number);
     column.set("unit", std::string(c.unit));
     column.set("definition", std::string(c.definition));
@@ -48,18 +49,16 @@ val radius_set_names() {
   return list;
 }
 
-// The bounds of the verdict rules, for the windows the maps draw: {rule, relation, value, source}.
-val thresholds() {
-  val list = val::array();
-  for (const hea::Threshold& t : hea::kThresholds) {
-    val threshold = val::object();
-    threshold.set("rule", std::string(t.rule));
-    threshold.set("relation", std::string(t.relation));
-    threshold.set("value", t.value);
-    threshold.set("source", std::string(t.source));
-    list.call<void>("push", threshold);
-  }
-  return list;
+// The solid-solution windows the maps draw, from the bounds of the verdict rules.
+val map_windows() {
+  using hea::Limit;
+  val windows = val::object();
+  windows.set("yzOmegaMin", hea::threshold(Limit::yz2012_omega_min));
+  windows.set("yzDeltaMax", hea::threshold(Limit::yz2012_delta_max));
+  windows.set("guoEnthalpyMin", hea::threshold(Limit::guo2013_enthalpy_min));
+  windows.set("guoEnthalpyMax", hea::threshold(Limit::guo2013_enthalpy_max));
+  windows.set("guoDeltaMax", hea::threshold(Limit::guo2013_delta_max));
+  return windows;
 }
 
 // What the page chose: the names as the program's options take them.
@@ -72,6 +71,7 @@ struct Settings {
   bool weight_basis = false;     // --basis wt
   bool status = false;           // --status
   bool strict = false;           // --strict
+  bool legacy_names = false;     // --names legacy
   std::string list_name = "list";
   int shown_rows = 0;            // rows kept for the page's table, at most
 };
@@ -125,7 +125,8 @@ class ListRun {
   bool refused() const { return stopped_; }
   val header() const {
     val names = val::array();
-    for (int k : columns_) names.call<void>("push", std::string(hea::column_registry()[k].name));
+    for (int k : columns_)
+      names.call<void>("push", std::string(hea::column_name(hea::column_registry()[k], naming_)));
     return names;
   }
 
@@ -146,16 +147,15 @@ class ListRun {
     }
     columns_ = *columns;
     if (settings_.status) columns_.push_back(hea::find_column("STATUS"));
-    shows_status_ = settings_.status ||
-                    std::find(columns_.begin(), columns_.end(), hea::find_column("STATUS")) != columns_.end();
+    naming_ = settings_.legacy_names ? hea::ColumnNaming::legacy : hea::ColumnNaming::english;
     writer_ = std::make_unique<hea::TableWriter>(format ? format->format : hea::OutputFormat::csv,
-                                                 columns_);
-    needs_ = hea::literature_needs(columns_);
+                                                 columns_, naming_);
     options_.radii = radii ? radii->set : hea::RadiusSet::bundled;
     options_.extended_syntax = settings_.extended;
     options_.groups = settings_.total_groups ? hea::GroupReading::total : hea::GroupReading::multiplier;
     options_.basis = settings_.weight_basis ? hea::AmountBasis::weight : hea::AmountBasis::mole;
     evaluator_ = std::make_unique<hea::Evaluator>(bundled_data(), options_);
+    rows_builder_ = std::make_unique<hea::RowBuilder>(bundled_data(), options_.radii, columns_);
   }
 
   // One list line to its row and its warnings, as the batch mode does.
@@ -175,16 +175,7 @@ class ListRun {
       notes_.add(hea::describe(settings_.list_name, number, hea::tr("error (--strict): no results")));
       stopped_ = true;
     } else {
-      hea::Row row = hea::make_row(fields, cut ? hea::kNanParameters : alloy.parameters);
-      if (!cut)
-        hea::fill_literature_columns(needs_, alloy, bundled_data(),
-                                     options_.radii == hea::RadiusSet::bundled ? 100.0 : 1.0,
-                                     literature_, row);
-      if (shows_status_) {
-        status_.clear();
-        hea::append_status(status_, found);
-        row.text(hea::TextSlot::status) = status_;
-      }
+      const hea::Row& row = rows_builder_->line_row(fields, alloy, found, cut);
       writer_->append_row(output_, row);
       if (rows_ < static_cast<std::uint64_t>(settings_.shown_rows)) show(row, number, found);
       ++rows_;
@@ -194,7 +185,7 @@ class ListRun {
 
   // The row as the page shows it: its line, each cell's text, the numbers to sort by, what the
   // maps draw and what was found doubtful.
-  void show(hea::Row& row, std::size_t number, hea::Findings found) {
+  void show(const hea::Row& row, std::size_t number, hea::Findings found) {
     val cells = val::array();
     val keys = val::array();
     for (int k : columns_) {
@@ -213,14 +204,15 @@ class ListRun {
     shown.set("line", static_cast<double>(number));
     shown.set("cells", cells);
     shown.set("keys", keys);
-    shown.set("formula", std::string(row.text(hea::TextSlot::formula)));
+    shown.set("formula", std::string(row.texts[static_cast<std::size_t>(hea::TextSlot::formula)]));
     std::string status;
     hea::append_status(status, found);
     shown.set("status", status);
     val map = val::object();
-    map.set("delta", row.number(hea::NumberSlot::delta));
-    map.set("enthalpy", row.number(hea::NumberSlot::enthalpy));
-    map.set("omega", row.number(hea::NumberSlot::omega));
+    const auto number_of = [&](hea::NumberSlot slot) { return row.numbers[static_cast<std::size_t>(slot)]; };
+    map.set("delta", number_of(hea::NumberSlot::delta));
+    map.set("enthalpy", number_of(hea::NumberSlot::enthalpy));
+    map.set("omega", number_of(hea::NumberSlot::omega));
     shown.set("map", map);
     shown_.call<void>("push", shown);
   }
@@ -228,20 +220,19 @@ class ListRun {
   Settings settings_;
   std::string error_;
   std::vector<int> columns_;
-  bool shows_status_ = false;
+  hea::ColumnNaming naming_ = hea::ColumnNaming::english;
   std::unique_ptr<hea::TableWriter> writer_;
-  hea::LiteratureNeeds needs_;
   hea::EvaluatorOptions options_;
   std::unique_ptr<hea::Evaluator> evaluator_;
+  std::unique_ptr<hea::RowBuilder> rows_builder_;
   int fd_ = -1;
   std::unique_ptr<hea::ListReader> reader_;
   hea::ListChunk chunk_;
-  std::string output_, taken_, status_;
+  std::string output_, taken_;
   hea::Notes notes_;
   hea::NoteLog log_;
   hea::OnceFilter once_;
   hea::RecordsNoted noted_;
-  hea::LiteratureWork literature_;
   val shown_ = val::array();
   std::uint64_t rows_ = 0;
   bool stopped_ = false;
@@ -253,7 +244,7 @@ EMSCRIPTEN_BINDINGS(hea_params) {
   using namespace emscripten;
   function("columns", &column_registry);
   function("radiusSets", &radius_set_names);
-  function("thresholds", &thresholds);
+  function("mapWindows", &map_windows);
   value_object<Settings>("Settings")
       .field("format", &Settings::format)
       .field("columns", &Settings::columns)
@@ -263,6 +254,7 @@ EMSCRIPTEN_BINDINGS(hea_params) {
       .field("weightBasis", &Settings::weight_basis)
       .field("status", &Settings::status)
       .field("strict", &Settings::strict)
+      .field("legacyNames", &Settings::legacy_names)
       .field("listName", &Settings::list_name)
       .field("shownRows", &Settings::shown_rows);
   class_<ListRun>("ListRun")

@@ -16,7 +16,7 @@
       const job = event.data;
       if (job.kind === 'registry')
         self.postMessage({kind: 'registry', columns: m.columns(), radii: m.radiusSets(),
-                          thresholds: m.thresholds()});
+                          windows: m.mapWindows()});
       else if (job.kind === 'list') runList(m, job, '/list' + ++mounts);
     };
   }
@@ -71,6 +71,7 @@
       file: 'or a list file', columns: 'Columns', radii: 'Radius set', syntax: 'Formula syntax',
       plain: 'plain', extended: 'extended', groups: 'Groups', multiplier: 'multiplier', total: 'total share',
       basis: 'Basis', mole: 'atomic', wt: 'weight', status: 'STATUS column', strict: 'strict',
+      legacyNames: 'legacy column names',
       run: 'Evaluate', cancel: 'Cancel', download: 'Download', rows: 'rows', warnings: 'Findings',
       none: 'none', more: 'more not listed', shownOf: 'showing the first {1} of {2} rows; the downloads have all',
       refused: 'refused (strict): no table', cancelled: 'cancelled', failed: 'failed: {1}',
@@ -81,6 +82,7 @@
       file: 'albo plik listy', columns: 'Kolumny', radii: 'Zestaw promieni', syntax: 'Składnia wzorów',
       plain: 'prosta', extended: 'rozszerzona', groups: 'Grupy', multiplier: 'mnożnik', total: 'udział łączny',
       basis: 'Podstawa', mole: 'atomowa', wt: 'wagowa', status: 'kolumna STATUS', strict: 'ściśle',
+      legacyNames: 'dawne nazwy kolumn',
       run: 'Oblicz', cancel: 'Przerwij', download: 'Pobierz', rows: 'wierszy', warnings: 'Uwagi',
       none: 'brak', more: 'więcej, nie wypisano', shownOf: 'pokazano pierwsze {1} z {2} wierszy; pliki do pobrania mają wszystkie',
       refused: 'odrzucono (ściśle): brak tabeli', cancelled: 'przerwano', failed: 'błąd: {1}',
@@ -151,6 +153,7 @@
       format, columns: chosen.join(','), radii: $('radii').value,
       extended: $('syntax').value === 'extended', totalGroups: $('groups').value === 'total',
       weightBasis: $('basis').value === 'wt', status: $('status').checked, strict: $('strict').checked,
+      legacyNames: $('legacy-names').checked,
       listName: $('file').files[0] ? $('file').files[0].name : '(list)',
     };
   }
@@ -278,7 +281,8 @@
     list.replaceChildren();
     for (const line of warnings.lines) list.append(element('li', {textContent: line}));
     if (warnings.more) list.append(element('li', {textContent: '… ' + warnings.more + ' ' + say('more')}));
-    if (!warnings.lines.length) list.append(element('li', {textContent: say('none')}));
+    list.hidden = !warnings.lines.length;
+    $('no-warnings').hidden = warnings.lines.length > 0;
   }
 
   // ---- the maps ----------------------------------------------------------------------------------
@@ -290,11 +294,6 @@
     if (text !== undefined) e.textContent = text;
     return e;
   };
-
-  function limit(relation) {
-    const t = page.registry.thresholds.find((x) => x.relation === relation);
-    return t ? t.value : NaN;
-  }
 
   // One scatter map: x and y of each shown row, a linear or log y axis, the windows under the points.
   function drawMap(target, title, points, axes, windows) {
@@ -337,9 +336,9 @@
 
   function drawMaps() {
     const rows = page.result.shown.filter((r) => Number.isFinite(r.map.delta));
-    const deltaMax = limit('and DELTA_W <= 6.6 %');
-    const hLow = limit('SS if dH >= -11.6 kJ/mol'), hHigh = limit('and dH <= 3.2 kJ/mol');
-    const omegaMin = limit('SS if Omega >= 1.1');
+    const w = page.registry.windows;
+    const deltaMax = w.yzDeltaMax, guoDeltaMax = w.guoDeltaMax;
+    const hLow = w.guoEnthalpyMin, hHigh = w.guoEnthalpyMax, omegaMin = w.yzOmegaMin;
     const xs = rows.map((r) => r.map.delta);
     const xMax = Math.max(1.1 * deltaMax, ...xs.map((x) => x * 1.05));
     const dh = rows.filter((r) => Number.isFinite(r.map.enthalpy));
@@ -350,9 +349,11 @@
        xLabel: 'δ (%)', yLabel: 'ΔH_mix (kJ/mol)'},
       (px, py) => [
         svg('rect', {x: px(0), y: py(yHigh), width: px(deltaMax) - px(0), height: py(yLow) - py(yHigh), class: 'band-yz'}),
-        svg('rect', {x: px(0), y: py(hHigh), width: px(deltaMax) - px(0), height: py(hLow) - py(hHigh), class: 'box-guo'}),
-        svg('text', {x: px(deltaMax) - 4, y: py(hHigh) - 4, 'text-anchor': 'end', class: 'label-guo'}, 'Guo et al. 2013'),
-        svg('text', {x: px(deltaMax) + 4, y: py(yHigh) + 14, class: 'label-yz'}, 'δ ≤ ' + deltaMax + ' %'),
+        svg('rect', {x: px(0), y: py(hHigh), width: px(guoDeltaMax) - px(0), height: py(hLow) - py(hHigh), class: 'box-guo'}),
+        svg('text', {x: px(guoDeltaMax) - 4, y: py(hLow) - 5, 'text-anchor': 'end', class: 'label-guo'},
+            `Guo et al. 2013: ${hLow} ≤ ΔH ≤ ${hHigh}, δ ≤ ${guoDeltaMax}`),
+        svg('text', {x: px(deltaMax) - 4, y: py(yHigh) + 14, 'text-anchor': 'end', class: 'label-yz'},
+            `Yang & Zhang 2012: δ ≤ ${deltaMax} %`),
       ]);
     const om = rows.filter((r) => r.map.omega > 0 && Number.isFinite(r.map.omega));
     const os = om.map((r) => r.map.omega);
@@ -368,7 +369,8 @@
         svg('line', {x1: px(0), x2: px(xMax), y1: py(omegaMin), y2: py(omegaMin), class: 'bound-yz'}),
         svg('line', {x1: px(deltaMax), x2: px(deltaMax), y1: py(decades[0]), y2: py(decades[decades.length - 1]), class: 'bound-yz'}),
         svg('text', {x: px(xMax) - 4, y: py(omegaMin) - 4, 'text-anchor': 'end', class: 'label-yz'}, 'Ω ≥ ' + omegaMin),
-        svg('text', {x: px(deltaMax) + 4, y: py(decades[decades.length - 1]) + 14, class: 'label-yz'}, 'Yang & Zhang 2012'),
+        svg('text', {x: px(deltaMax) - 4, y: py(decades[decades.length - 1]) + 14, 'text-anchor': 'end', class: 'label-yz'},
+            'Yang & Zhang 2012'),
       ]);
   }
 

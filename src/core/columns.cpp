@@ -18,8 +18,8 @@ constexpr const char* kGuo2013 = "Guo et al., Intermetallics 41 (2013) 96";
 
 constexpr Column kColumns[] = {
     // the eleven of the results table
-    {"WZOR", ColumnKind::text, text(TextSlot::formula), "", "",
-     to_translate("the alloy formula as written in the list"), ""},
+    {"FORMULA", ColumnKind::text, text(TextSlot::formula), "", "",
+     to_translate("the alloy formula as written in the list"), "", "WZOR"},
     {"VEC", ColumnKind::number, number(NumberSlot::vec), "e/atom", "Σ c_i VEC_i",
      to_translate("valence electron concentration"),
      "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
@@ -27,27 +27,27 @@ constexpr Column kColumns[] = {
      "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = (Σ r_i) / n",
      to_translate("atomic size mismatch (r̄: the plain mean of the radii)"),
      "Zhang et al., Adv. Eng. Mater. 10 (2008) 534, with the plain mean r̄"},
-    {"CHI", ColumnKind::number, number(NumberSlot::chi), "Pauling units",
+    {"DELTA_CHI", ColumnKind::number, number(NumberSlot::chi), "Pauling units",
      "√(Σ c_i (χ_i − χ̄)²), χ̄ = (Σ χ_i) / n",
      to_translate("electronegativity difference (χ̄: the plain mean)"),
-     "Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, with the plain mean χ̄"},
-    {"ENTROPIA", ColumnKind::number, number(NumberSlot::entropy), "J/(mol·K)",
+     "Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, with the plain mean χ̄", "CHI"},
+    {"S_MIX", ColumnKind::number, number(NumberSlot::entropy), "J/(mol·K)",
      "−R Σ c_i ln c_i, R = 8.3144598 J/(mol·K)", to_translate("ideal mixing entropy"),
-     "Yeh et al., Adv. Eng. Mater. 6 (2004) 299"},
-    {"T_TOPNIENIA", ColumnKind::number, number(NumberSlot::melting_point), "K", "Σ c_i Tm_i",
-     to_translate("mean melting temperature"), "rule of mixtures"},
-    {"ENTALPIA", ColumnKind::number, number(NumberSlot::enthalpy), "kJ/mol",
+     "Yeh et al., Adv. Eng. Mater. 6 (2004) 299", "ENTROPIA"},
+    {"T_M", ColumnKind::number, number(NumberSlot::melting_point), "K", "Σ c_i Tm_i",
+     to_translate("mean melting temperature"), "rule of mixtures", "T_TOPNIENIA"},
+    {"H_MIX", ColumnKind::number, number(NumberSlot::enthalpy), "kJ/mol",
      "4 Σ_{i<j} c_i c_j H[Z_i][Z_j]",
      to_translate("mixing enthalpy (H: the pair matrix, earlier component's row)"),
-     "Takeuchi & Inoue, Mater. Trans. 46 (2005) 2817"},
+     "Takeuchi & Inoue, Mater. Trans. 46 (2005) 2817", "ENTALPIA"},
     {"OMEGA", ColumnKind::number, number(NumberSlot::omega), "", "Tm · ΔS / (|ΔH| · 1000)",
      to_translate("Omega parameter"), kYangZhang},
-    {"WARUNKI_PRZETWARZANIA", ColumnKind::text, text(TextSlot::condition), "", "",
-     to_translate("processing condition, the list's second word"), ""},
-    {"STRUKTURA", ColumnKind::text, text(TextSlot::structure), "", "",
-     to_translate("structure, the list's third word"), ""},
-    {"ZRODLO", ColumnKind::text, text(TextSlot::source), "", "",
-     to_translate("source reference, the list's fourth word"), ""},
+    {"CONDITION", ColumnKind::text, text(TextSlot::condition), "", "",
+     to_translate("processing condition, the list's second word"), "", "WARUNKI_PRZETWARZANIA"},
+    {"STRUCTURE", ColumnKind::text, text(TextSlot::structure), "", "",
+     to_translate("structure, the list's third word"), "", "STRUKTURA"},
+    {"SOURCE", ColumnKind::text, text(TextSlot::source), "", "",
+     to_translate("source reference, the list's fourth word"), "", "ZRODLO"},
     {"STATUS", ColumnKind::text, text(TextSlot::status), "", "",
      to_translate("what is doubtful about the row: ok, or its findings joined by ',' (with "
                   "--status)"),
@@ -64,7 +64,7 @@ constexpr Column kColumns[] = {
     {"CHI_REL", ColumnKind::number, number(NumberSlot::chi_rel), "%",
      "100 · √(Σ c_i (1 − χ_i / χ̄)²), χ̄ = Σ c_i χ_i",
      to_translate("relative electronegativity difference"),
-     "the form of DELTA_W applied to χ, after Guo & Liu 2011"},
+     "this program's own derived quantity (no paper defines it): DELTA_W's form applied to χ"},
     {"DS_R", ColumnKind::number, number(NumberSlot::ds_r), "", "ΔS / R",
      to_translate("ideal mixing entropy in units of R"), "Yeh et al. 2004"},
     {"LAMBDA", ColumnKind::number, number(NumberSlot::lambda), "J/(mol·K·%²)", "ΔS / DELTA_W²",
@@ -76,14 +76,14 @@ constexpr Column kColumns[] = {
      "Wang et al., Scr. Mater. 94 (2015) 28"},
     {"S_E", ColumnKind::number, number(NumberSlot::s_e), "k_B per atom",
      "|S_E| / k_B of the hard-sphere mixture, d_i = 2 r_i, mean of ξ = 0.68 and 0.74",
-     to_translate("excess entropy of mixing of hard spheres (equations in the README)"),
+     to_translate("excess entropy of mixing of hard spheres (equations in docs/parameters.md)"),
      "Mansoori et al., J. Chem. Phys. 54 (1971) 1523; Ye et al. 2015"},
     {"PHI", ColumnKind::number, number(NumberSlot::phi), "",
      "(ΔS − |ΔH| · 1000 / Tm) / (R · |S_E| / k_B)",
      to_translate("phi parameter (nan where S_E = 0)"), "Ye et al., Scr. Mater. 104 (2015) 53"},
     {"DH_EL", ColumnKind::number, number(NumberSlot::dh_el), "kJ/mol",
      "Σ c_i B_i (V_i − V̄)² / (2 V_i), V̄ = Σ c_i B_i V_i / Σ c_i B_i, V_i = (4π/3) N_A r_i³",
-     to_translate("elastic strain energy (a reconstructed recipe, see the README)"),
+     to_translate("elastic strain energy (a reconstructed recipe, see docs/parameters.md)"),
      "Andreoli et al., Materialia 5 (2019) 100222"},
     {"DENSITY", ColumnKind::number, number(NumberSlot::density), "g/cm³", "Σ c_i M_i / Σ c_i V_i",
      to_translate("density by the rule of mixtures (molar volumes of the elements)"),
@@ -96,16 +96,18 @@ constexpr Column kColumns[] = {
      kYangZhang},
     {"SS_GUO2013", ColumnKind::text, text(TextSlot::ss_guo2013), "",
      "SS if −11.6 ≤ ΔH ≤ 3.2 kJ/mol and DELTA_W ≤ 6.6 %; AM if DELTA_W > 6.4 % and ΔH < −12.2; "
-     "else IM",
+     "else IM for ΔH ≤ 3.2, n/a above (the paper gives no region there)",
      to_translate("solid solution, amorphous or intermetallic"), kGuo2013},
     {"PHASE_VEC", ColumnKind::text, text(TextSlot::phase_vec), "",
      "FCC if VEC ≥ 8.0, BCC if VEC < 6.87, else FCC+BCC",
      to_translate("the solid solution's lattice"), "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
     {"SIGMA_TSAI2013", ColumnKind::text, text(TextSlot::sigma_tsai2013), "",
-     "sigma if Cr or V is present and 6.88 ≤ VEC ≤ 7.84, else none",
+     "with Cr or V: sigma if 6.88 ≤ VEC ≤ 7.84, else none; n/a without Cr and V",
      to_translate("sigma phase expected or not"), "Tsai et al., Mater. Res. Lett. 1 (2013) 207"},
     {"DUCTILE_SHEIKH2016", ColumnKind::text, text(TextSlot::ductile_sheikh2016), "",
-     "ductile if VEC < 4.5, else brittle", to_translate("ductility of refractory alloys"),
+     "of Ti V Cr Zr Nb Mo Hf Ta W only: ductile if VEC < 4.5, brittle if VEC ≥ 4.6, borderline "
+     "between; n/a for other alloys",
+     to_translate("ductility of refractory alloys"),
      "Sheikh et al., J. Appl. Phys. 120 (2016) 164902"},
     {"LAMBDA_SINGH2014", ColumnKind::text, text(TextSlot::lambda_singh2014), "",
      "SS if Λ > 0.96, SS+IM if 0.24 ≤ Λ ≤ 0.96, else IM",
@@ -124,9 +126,15 @@ constexpr std::size_t kDefaultColumns = 11;
 
 std::span<const Column> column_registry() { return kColumns; }
 
+std::string_view column_name(const Column& column, ColumnNaming naming) {
+  return naming == ColumnNaming::legacy && !column.legacy_name.empty() ? column.legacy_name
+                                                                       : column.name;
+}
+
 int find_column(std::string_view name) {
+  if (name.empty()) return -1;
   for (std::size_t k = 0; k < std::size(kColumns); ++k)
-    if (kColumns[k].name == name) return static_cast<int>(k);
+    if (kColumns[k].name == name || kColumns[k].legacy_name == name) return static_cast<int>(k);
   return -1;
 }
 
@@ -164,16 +172,6 @@ RowNumbers row_numbers(const Parameters& p) {
   return {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega,
           kNan,  kNan,    kNan,  kNan,      kNan,            kNan,       kNan,
           kNan,  kNan,    kNan};
-}
-
-Row make_row(const LineFields& fields, const Parameters& p) {
-  Row row;
-  row.text(TextSlot::formula) = fields.formula;
-  row.text(TextSlot::condition) = fields.condition;
-  row.text(TextSlot::structure) = fields.structure;
-  row.text(TextSlot::source) = fields.source;
-  row.numbers = row_numbers(p);
-  return row;
 }
 
 }  // namespace hea

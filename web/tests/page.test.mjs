@@ -31,9 +31,9 @@ function programRun(name, bytes, args) {
 
 // The page's form set as the program's options say, then an evaluation, waited for.
 async function evaluate(b, {text, file, columns, status = false, strict = false, radii = 'bundled',
-                           syntax = 'plain'}) {
+                           syntax = 'plain', legacyNames = false}) {
   await b.run(`
-    const [text, columns, status, strict, radii, syntax] = arguments;
+    const [text, columns, status, strict, radii, syntax, legacy] = arguments;
     if (text !== null) { document.getElementById('formulas').value = text; document.getElementById('file').value = ''; }
     for (const box of document.querySelectorAll('#columns input'))
       box.checked = columns ? columns.includes(box.value) : box.dataset.default === 'true';
@@ -41,7 +41,8 @@ async function evaluate(b, {text, file, columns, status = false, strict = false,
     document.getElementById('strict').checked = strict;
     document.getElementById('radii').value = radii;
     document.getElementById('syntax').value = syntax;
-    window.__done = 0;`, file ? null : text, columns || null, status, strict, radii, syntax);
+    document.getElementById('legacy-names').checked = legacy;`,
+    file ? null : text, columns || null, status, strict, radii, syntax, legacyNames);
   if (file) {
     const input = await b.call('POST', b.session + '/element', {using: 'css selector', value: '#file'});
     await b.call('POST', `${b.session}/element/${Object.values(input)[0]}/value`, {text: file});
@@ -99,11 +100,12 @@ describe('the page against the program', () => {
     const cases = [
       {columns: 'all', radii: 'guo-liu-2011', args: ['--columns', 'all', '--radii', 'guo-liu-2011']},
       {columns: ['VEC', 'DELTA_W', 'SS_GUO2013'], status: true, args: ['--columns', 'VEC,DELTA_W,SS_GUO2013', '--status']},
+      {legacyNames: true, args: ['--names', 'legacy']},
     ];
     const registry = await b.run(`return [...document.querySelectorAll('#columns input')].map((i) => i.value);`);
     for (const c of cases) {
-      const columns = c.columns === 'all' ? registry : c.columns;
-      await evaluate(b, {text: examples, columns, status: c.status, radii: c.radii});
+      const columns = c.columns === 'all' ? registry : c.columns;  // undefined: the default table
+      await evaluate(b, {text: examples, columns, status: c.status, radii: c.radii, legacyNames: c.legacyNames});
       const expected = programRun('examples.txt', examples, ['--format', 'csv', ...c.args]);
       assert.equal(expected.status, 0, expected.warnings.join('\n'));
       assert.deepEqual(await pageDownload(b, 'csv'), expected.out, c.args.join(' '));
@@ -137,6 +139,7 @@ describe('the page against the program', () => {
     await evaluate(b, {text: examples, status: true});
     const folder = join(site, 'screenshots');
     mkdirSync(folder, {recursive: true});
+    await b.call('POST', b.session + '/window/rect', {width: 1400, height: 1500});
     writeFileSync(join(folder, 'page.png'), await b.screenshot());
     const points = await b.run(`return document.querySelectorAll('#map-delta-h circle').length;`);
     assert.ok(points > 10, `${points} points on the map`);
