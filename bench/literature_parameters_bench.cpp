@@ -75,7 +75,7 @@ void BM_AllVerdicts(benchmark::State& s) {
     sum += static_cast<int>(hea::verdict_ss_guo2013(-4.16, 3.27));
     sum += static_cast<int>(hea::verdict_phase_vec(8.0));
     sum += static_cast<int>(hea::verdict_sigma_tsai2013(kN, kZ, c, 8.0));
-    sum += static_cast<int>(hea::verdict_ductile_sheikh2016(8.0));
+    sum += static_cast<int>(hea::verdict_ductile_sheikh2016(kN, kZ, c, 8.0));
     sum += static_cast<int>(hea::verdict_lambda_singh2014(1.25));
     sum += static_cast<int>(hea::verdict_gamma_wang2015(1.10));
     sum += static_cast<int>(hea::verdict_phi_ye2015(34.7));

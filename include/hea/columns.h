@@ -1,5 +1,6 @@
 // The registry of output columns: name, unit, definition, help text and source of each. The
-// table header, the csv and jsonl keys, --help and the README's parameter table all come from it.
+// table header, the csv and jsonl keys, --help and the parameter table of docs/parameters.md all
+// come from it.
 #pragma once
 
 #include <array>
@@ -39,7 +40,7 @@ struct Column {
   ColumnKind kind;
   int slot;                      // a TextSlot, or the index into a row's numbers
   std::string_view unit;         // "" when dimensionless or text
-  std::string_view definition;   // the formula, in the README's notation
+  std::string_view definition;   // the formula, in the notation of docs/parameters.md
   std::string_view description;  // one line of help text
   std::string_view source;       // where the definition comes from
 };

@@ -49,7 +49,8 @@ double weighted_electronegativity_difference(std::uint32_t n, const double* c, c
 
 // CHI_REL, relative electronegativity difference, %:
 //   chi_mean = sum c_i chi_i;  sqrt(sum c_i (1 - chi_i / chi_mean)^2) * 100,
-// the DELTA_W formula applied to electronegativities (same operations, same special cases).
+// the DELTA_W formula applied to electronegativities (same operations, same special cases). No
+// paper defines it: it is this program's own derived quantity, offered beside CHI_W.
 double relative_electronegativity_difference(std::uint32_t n, const double* c, const double* chi);
 
 // DS_R, the ideal mixing entropy in units of R: mixing_entropy / kGasConstant, dimensionless.
@@ -166,6 +167,7 @@ enum class Verdict : std::uint8_t {
   ductile,        // "ductile"
   brittle,        // "brittle"
   ss_im,          // "SS+IM", solid solution with intermetallics
+  borderline,     // "borderline", between a rule's two classes
 };
 
 // The verdict's short text, as listed above.
@@ -192,6 +194,7 @@ enum class Limit : std::uint8_t {
   tsai2013_vec_min,
   tsai2013_vec_max,
   sheikh2016_vec_below,
+  sheikh2016_vec_brittle_min,
   singh2014_ss_above,
   singh2014_ss_im_min,
   wang2015_gamma_below,
@@ -206,14 +209,14 @@ struct Threshold {
   std::string_view source;
 };
 
-inline constexpr std::array<Threshold, 16> kThresholds{{
+inline constexpr std::array<Threshold, 17> kThresholds{{
     {Limit::yz2012_omega_min, "SS_YZ2012", "SS if Omega >= 1.1", 1.1,
      "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233"},
     {Limit::yz2012_delta_max, "SS_YZ2012", "and DELTA_W <= 6.6 %", 6.6,
      "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233"},
     {Limit::guo2013_enthalpy_min, "SS_GUO2013", "SS if dH >= -11.6 kJ/mol", -11.6,
      "Guo et al., Intermetallics 41 (2013) 96"},
-    {Limit::guo2013_enthalpy_max, "SS_GUO2013", "and dH <= 3.2 kJ/mol", 3.2,
+    {Limit::guo2013_enthalpy_max, "SS_GUO2013", "and dH <= 3.2 kJ/mol (above: no label)", 3.2,
      "Guo et al., Intermetallics 41 (2013) 96"},
     {Limit::guo2013_delta_max, "SS_GUO2013", "and DELTA_W <= 6.6 %", 6.6,
      "Guo et al., Intermetallics 41 (2013) 96"},
@@ -225,11 +228,15 @@ inline constexpr std::array<Threshold, 16> kThresholds{{
      "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
     {Limit::vec_bcc_below, "PHASE_VEC", "BCC if VEC < 6.87", 6.87,
      "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
-    {Limit::tsai2013_vec_min, "SIGMA_TSAI2013", "sigma if Cr or V present and VEC >= 6.88", 6.88,
+    {Limit::tsai2013_vec_min, "SIGMA_TSAI2013", "with Cr or V: sigma if VEC >= 6.88", 6.88,
      "Tsai et al., Mater. Res. Lett. 1 (2013) 207"},
     {Limit::tsai2013_vec_max, "SIGMA_TSAI2013", "and VEC <= 7.84", 7.84,
      "Tsai et al., Mater. Res. Lett. 1 (2013) 207"},
-    {Limit::sheikh2016_vec_below, "DUCTILE_SHEIKH2016", "ductile if VEC < 4.5", 4.5,
+    {Limit::sheikh2016_vec_below, "DUCTILE_SHEIKH2016",
+     "of Ti V Cr Zr Nb Mo Hf Ta W only: ductile if VEC < 4.5", 4.5,
+     "Sheikh et al., J. Appl. Phys. 120 (2016) 164902"},
+    {Limit::sheikh2016_vec_brittle_min, "DUCTILE_SHEIKH2016",
+     "brittle if VEC >= 4.6, borderline between", 4.6,
      "Sheikh et al., J. Appl. Phys. 120 (2016) 164902"},
     {Limit::singh2014_ss_above, "LAMBDA_SINGH2014", "SS if LAMBDA > 0.96", 0.96,
      "Singh et al., Intermetallics 53 (2014) 112"},
@@ -257,20 +264,27 @@ Verdict verdict_ss_yz2012(double omega, double delta_w);
 
 // SS_GUO2013: SS if -11.6 <= dH <= 3.2 kJ/mol and DELTA_W <= 6.6 % (bounds inclusive: that
 // paper's Table 1 lists solid solutions at 3.20 and -11.60); else AM if DELTA_W > 6.4 % and
-// dH < -12.2 kJ/mol; else IM.
+// dH < -12.2 kJ/mol; else, for dH <= 3.2 kJ/mol, IM (the paper's intermetallic-forming alloys
+// lie below the solid-solution window or beyond its DELTA_W); above 3.2 kJ/mol the paper has no
+// alloy and gives no region, so not_available.
 Verdict verdict_ss_guo2013(double mixing_enthalpy, double delta_w);
 
 // PHASE_VEC: FCC if VEC >= 8.0, BCC if VEC < 6.87, else FCC+BCC.
 Verdict verdict_phase_vec(double vec);
 
-// SIGMA_TSAI2013: sigma if Cr (Z 24) or V (Z 23) is a component with a non-zero fraction and
-// 6.88 <= VEC <= 7.84, else none. atomic_numbers in formula order, as the mixing enthalpy takes
+// SIGMA_TSAI2013, a rule for alloys with a sigma former, Cr (Z 24) or V (Z 23), as a component
+// with a non-zero fraction: sigma if 6.88 <= VEC <= 7.84, else none; without Cr and V the rule
+// does not apply (not_available). atomic_numbers in formula order, as the mixing enthalpy takes
 // them.
 Verdict verdict_sigma_tsai2013(std::uint32_t n, const std::int32_t* atomic_numbers,
                                const double* c, double vec);
 
-// DUCTILE_SHEIKH2016 (refractory alloys): ductile if VEC < 4.5, else brittle.
-Verdict verdict_ductile_sheikh2016(double vec);
+// DUCTILE_SHEIKH2016, a rule for refractory alloys: those whose components of non-zero fraction
+// are all refractory metals of groups 4-6 (Ti V Cr Zr Nb Mo Hf Ta W, the elements of the paper's
+// alloys). Ductile if VEC < 4.5, brittle if VEC >= 4.6, borderline between; any other alloy
+// (or none with a component) not_available.
+Verdict verdict_ductile_sheikh2016(std::uint32_t n, const std::int32_t* atomic_numbers,
+                                   const double* c, double vec);
 
 // LAMBDA_SINGH2014: SS if LAMBDA > 0.96, SS+IM if 0.24 <= LAMBDA <= 0.96, else IM.
 Verdict verdict_lambda_singh2014(double lambda);

@@ -71,7 +71,7 @@ void fill_verdicts(std::uint32_t n, const double* c, const Parameters& p, const 
   row.text(TextSlot::phase_vec) = verdict_text(verdict_phase_vec(p.vec));
   row.text(TextSlot::sigma_tsai2013) =
       verdict_text(verdict_sigma_tsai2013(n, w.atomic_number.data(), c, p.vec));
-  row.text(TextSlot::ductile_sheikh2016) = verdict_text(verdict_ductile_sheikh2016(p.vec));
+  row.text(TextSlot::ductile_sheikh2016) = verdict_text(verdict_ductile_sheikh2016(n, w.atomic_number.data(), c, p.vec));
   row.text(TextSlot::lambda_singh2014) =
       verdict_text(verdict_lambda_singh2014(number(NumberSlot::lambda)));
   row.text(TextSlot::gamma_wang2015) =

@@ -115,6 +115,24 @@ double as_printed(double x) {
   return std::round(x * kScale) / kScale;
 }
 
+// Ti V Cr, Zr Nb Mo, Hf Ta W: the refractory metals of groups 4 to 6.
+bool is_group_4_to_6_refractory(std::int32_t z) {
+  return (z >= 22 && z <= 24) || (z >= 40 && z <= 42) || (z >= 72 && z <= 74);
+}
+
+// Whether a component of non-zero fraction has an atomic number that picks; a NaN fraction gives
+// if_nan (so that a rule it would decide is not applied).
+template <typename Pick>
+bool any_present(std::uint32_t n, const std::int32_t* atomic_numbers, const double* c, Pick picks,
+                 bool if_nan) {
+  bool found = false;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (std::isnan(c[i])) return if_nan;
+    if (c[i] != 0.0 && picks(atomic_numbers[i])) found = true;
+  }
+  return found;
+}
+
 }  // namespace
 
 double weighted_size_mismatch(std::uint32_t n, const double* c, const double* radius) {
@@ -218,6 +236,7 @@ std::string_view verdict_text(Verdict v) {
     case Verdict::ductile: return "ductile";
     case Verdict::brittle: return "brittle";
     case Verdict::ss_im: return "SS+IM";
+    case Verdict::borderline: return "borderline";
   }
   return "n/a";
 }
@@ -238,7 +257,7 @@ Verdict verdict_ss_guo2013(double mixing_enthalpy, double delta_w) {
   if (d > threshold(Limit::guo2013_amorphous_delta_above) &&
       h < threshold(Limit::guo2013_amorphous_enthalpy_below))
     return Verdict::am;
-  return Verdict::im;
+  return h <= threshold(Limit::guo2013_enthalpy_max) ? Verdict::im : Verdict::not_available;
 }
 
 Verdict verdict_phase_vec(double vec) {
@@ -251,24 +270,26 @@ Verdict verdict_phase_vec(double vec) {
 
 Verdict verdict_sigma_tsai2013(std::uint32_t n, const std::int32_t* atomic_numbers,
                                const double* c, double vec) {
-  if (std::isnan(vec)) return Verdict::not_available;
   constexpr std::int32_t kVanadium = 23, kChromium = 24;
-  bool former = false;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (std::isnan(c[i])) return Verdict::not_available;
-    const bool cr_or_v = atomic_numbers[i] == kChromium || atomic_numbers[i] == kVanadium;
-    if (cr_or_v && c[i] != 0.0) former = true;
-  }
+  const auto former = [](std::int32_t z) { return z == kChromium || z == kVanadium; };
+  if (std::isnan(vec) || !any_present(n, atomic_numbers, c, former, false))
+    return Verdict::not_available;
   const double v = as_printed(vec);
   const bool in_range =
       v >= threshold(Limit::tsai2013_vec_min) && v <= threshold(Limit::tsai2013_vec_max);
-  return former && in_range ? Verdict::sigma : Verdict::none;
+  return in_range ? Verdict::sigma : Verdict::none;
 }
 
-Verdict verdict_ductile_sheikh2016(double vec) {
-  if (std::isnan(vec)) return Verdict::not_available;
-  return as_printed(vec) < threshold(Limit::sheikh2016_vec_below) ? Verdict::ductile
-                                                                : Verdict::brittle;
+Verdict verdict_ductile_sheikh2016(std::uint32_t n, const std::int32_t* atomic_numbers,
+                                   const double* c, double vec) {
+  const auto not_refractory = [](std::int32_t z) { return !is_group_4_to_6_refractory(z); };
+  if (std::isnan(vec) || any_present(n, atomic_numbers, c, not_refractory, true) ||
+      !any_present(n, atomic_numbers, c, is_group_4_to_6_refractory, false))
+    return Verdict::not_available;
+  const double v = as_printed(vec);
+  if (v < threshold(Limit::sheikh2016_vec_below)) return Verdict::ductile;
+  return v >= threshold(Limit::sheikh2016_vec_brittle_min) ? Verdict::brittle
+                                                           : Verdict::borderline;
 }
 
 Verdict verdict_lambda_singh2014(double lambda) {

@@ -362,7 +362,7 @@ TEST_F(Grid, ShardsRunApartMakeTheWhole) {
 }
 
 // The K best of each shard, concatenated in shard order and sorted stably on the key column,
-// give the K best of the whole grid: in C++, and with the GNU sort line the README shows.
+// give the K best of the whole grid: in C++, and with the GNU sort line docs/usage.md shows.
 TEST_F(Grid, ShardTopsMergeIntoTheWholeTop) {
   const std::string args = "--step 0.05 --pick 2-4 Al Co Cr Fe Mn Ni";
   const std::string top = "--top 25 --by OMEGA ";

@@ -72,11 +72,11 @@ TEST(Columns, StatusIsOnRequestOnly) {
   EXPECT_EQ(row.text(TextSlot::status), "");  // the caller's to fill
 }
 
-// The README's parameter table is the registry's: one row a number column, in registry order.
-TEST(Columns, ReadmeTableIsTheRegistry) {
-  std::ifstream in(HEA_SOURCE_DIR "/README.md");
-  std::stringstream readme;
-  readme << in.rdbuf();
+// The documented parameter table is the registry's: one row a number column, in registry order.
+TEST(Columns, DocumentedTableIsTheRegistry) {
+  std::ifstream in(HEA_SOURCE_DIR "/docs/parameters.md");
+  std::stringstream doc;
+  doc << in.rdbuf();
   const auto cell = [](std::string_view text) {
     std::string escaped;
     for (char ch : text) (ch == '|' ? escaped += "\\|" : escaped += ch);
@@ -88,7 +88,7 @@ TEST(Columns, ReadmeTableIsTheRegistry) {
     rows += "| " + cell(c.name) + " | " + cell(c.description) + " | " + cell(c.definition) +
             " | " + cell(c.unit) + " | " + cell(c.source) + " |\n";
   }
-  EXPECT_NE(readme.str().find(rows), std::string::npos) << "expected in README.md:\n" << rows;
+  EXPECT_NE(doc.str().find(rows), std::string::npos) << "expected in docs/parameters.md:\n" << rows;
 }
 
 }  // namespace

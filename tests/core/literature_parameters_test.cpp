@@ -474,7 +474,9 @@ TEST(PhaseVerdicts, SolidSolutionRules) {
       {"YZ NaN", hea::verdict_ss_yz2012(kNan, 1.0), "n/a"},
       {"Guo CoCrFeNiCu at 3.20", hea::verdict_ss_guo2013(cantor.enthalpy(), 1.07), "SS"},
       {"Guo one step under -11.6", hea::verdict_ss_guo2013(-11.600000000000001, 6.6), "SS"},
-      {"Guo just printed above", hea::verdict_ss_guo2013(3.200001, 1.0), "IM"},
+      {"Guo just printed above: no region", hea::verdict_ss_guo2013(3.200001, 1.0), "n/a"},
+      {"Guo positive dH, large delta", hea::verdict_ss_guo2013(8.0, 9.0), "n/a"},
+      {"Guo delta above 6.6 at 3.2", hea::verdict_ss_guo2013(3.2, 6.7), "IM"},
       {"Guo printed as 3.200000", hea::verdict_ss_guo2013(3.2000004, 1.0), "SS"},
       {"Guo AlCoCrFeNi", hea::verdict_ss_guo2013(-12.32, 5.25), "IM"},
       {"Guo amorphous", hea::verdict_ss_guo2013(-13.0, 6.5), "AM"},
@@ -487,7 +489,9 @@ TEST(PhaseVerdicts, SolidSolutionRules) {
 
 TEST(PhaseVerdicts, ValenceElectronRules) {
   const std::int32_t cr_fe[] = {24, 26}, v_fe[] = {23, 26}, fe_ni[] = {26, 28};
-  const double half[] = {0.5, 0.5}, no_cr[] = {0.0, 1.0};
+  const std::int32_t nb_ta[] = {41, 73}, ti_w[] = {22, 74}, hf_al[] = {72, 13}, zr_re[] = {40, 75};
+  const double half[] = {0.5, 0.5}, no_cr[] = {0.0, 1.0}, no_second[] = {1.0, 0.0};
+  const double none_present[] = {0.0, 0.0};
   expect_verdicts({
       {"VEC 8 is FCC", hea::verdict_phase_vec(8.0), "FCC"},
       {"VEC one step under 8", hea::verdict_phase_vec(7.999999999999999), "FCC"},
@@ -497,12 +501,23 @@ TEST(PhaseVerdicts, ValenceElectronRules) {
       {"sigma Cr at 6.88", hea::verdict_sigma_tsai2013(2, cr_fe, half, 6.88), "sigma"},
       {"sigma V at 7.84", hea::verdict_sigma_tsai2013(2, v_fe, half, 7.84), "sigma"},
       {"sigma above the range", hea::verdict_sigma_tsai2013(2, cr_fe, half, 7.840001), "none"},
-      {"sigma without Cr or V", hea::verdict_sigma_tsai2013(2, fe_ni, half, 7.0), "none"},
-      {"sigma Cr of fraction 0", hea::verdict_sigma_tsai2013(2, cr_fe, no_cr, 7.0), "none"},
+      {"sigma Cr below the range", hea::verdict_sigma_tsai2013(2, cr_fe, half, 6.879999), "none"},
+      {"sigma without Cr or V: no rule", hea::verdict_sigma_tsai2013(2, fe_ni, half, 7.0), "n/a"},
+      {"sigma Cr of fraction 0", hea::verdict_sigma_tsai2013(2, cr_fe, no_cr, 7.0), "n/a"},
       {"sigma NaN", hea::verdict_sigma_tsai2013(2, cr_fe, half, kNan), "n/a"},
-      {"ductile under 4.5", hea::verdict_ductile_sheikh2016(4.4), "ductile"},
-      {"4.5 is brittle", hea::verdict_ductile_sheikh2016(4.5), "brittle"},
-      {"ductile NaN", hea::verdict_ductile_sheikh2016(kNan), "n/a"},
+      {"ductile under 4.5", hea::verdict_ductile_sheikh2016(2, ti_w, half, 4.499999), "ductile"},
+      {"4.5 is borderline", hea::verdict_ductile_sheikh2016(2, nb_ta, half, 4.5), "borderline"},
+      {"under 4.6 borderline", hea::verdict_ductile_sheikh2016(2, nb_ta, half, 4.599999),
+       "borderline"},
+      {"4.6 is brittle", hea::verdict_ductile_sheikh2016(2, nb_ta, half, 4.6), "brittle"},
+      {"CoCrFeMnNi-like: not refractory", hea::verdict_ductile_sheikh2016(2, cr_fe, half, 8.0),
+       "n/a"},
+      {"with Al: not refractory", hea::verdict_ductile_sheikh2016(2, hf_al, half, 3.5), "n/a"},
+      {"Re is not of groups 4-6", hea::verdict_ductile_sheikh2016(2, zr_re, half, 5.5), "n/a"},
+      {"Al of fraction 0", hea::verdict_ductile_sheikh2016(2, hf_al, no_second, 4.0), "ductile"},
+      {"no component present", hea::verdict_ductile_sheikh2016(2, nb_ta, none_present, 0.0),
+       "n/a"},
+      {"ductile NaN", hea::verdict_ductile_sheikh2016(2, nb_ta, half, kNan), "n/a"},
   });
 }
 

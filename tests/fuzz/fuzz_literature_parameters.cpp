@@ -72,12 +72,13 @@ void check_verdicts(const Inputs& in, double delta, double lambda, double gamma,
   const hea::Verdict all[] = {
       hea::verdict_ss_yz2012(phi, delta),       hea::verdict_ss_guo2013(in.b[0], delta),
       hea::verdict_phase_vec(vec),              hea::verdict_sigma_tsai2013(in.n, in.z, in.c, vec),
-      hea::verdict_ductile_sheikh2016(vec),     hea::verdict_lambda_singh2014(lambda),
+      hea::verdict_ductile_sheikh2016(in.n, in.z, in.c, vec),
+      hea::verdict_lambda_singh2014(lambda),
       hea::verdict_gamma_wang2015(gamma),       hea::verdict_phi_ye2015(phi),
   };
   for (hea::Verdict v : all) {
     expect(!hea::verdict_text(v).empty(), "empty verdict text");
-    expect(static_cast<int>(v) <= static_cast<int>(hea::Verdict::ss_im), "verdict out of range");
+    expect(static_cast<int>(v) <= static_cast<int>(hea::Verdict::borderline), "verdict out of range");
   }
 }
 
