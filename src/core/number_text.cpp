@@ -173,45 +173,11 @@ void append_fixed6(std::string& out, double x) {
   out.append(text, format_fixed6(x, text));
 }
 
-namespace {
-
-// The usual count, a few digits with or without a point and no exponent, converted straight from
-// the word in one pass: with at most 15 digits they form an exact integer m and 10^k (k <= 15) is
-// exact, so the one rounding of m / 10^k gives the correctly rounded value, the same bits as
-// strtod. Anything else (more digits, an 'e' that may start an exponent, no digit) is left to the
-// general conversion.
-bool convert_short_decimal(std::string_view word, double& value, bool& whole) {
-  const bool signed_word = !word.empty() && scan::is_sign(word[0]);
-  std::uint64_t digits = 0;
-  int decimals = -1, count = 0;
-  std::size_t i = signed_word ? 1 : 0;
-  for (; i < word.size(); ++i) {
-    const char c = word[i];
-    if (c == '.' && decimals < 0) {
-      decimals = 0;
-      continue;
-    }
-    if (!scan::is_digit(c)) break;
-    if (++count > 15) return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    if (decimals >= 0) ++decimals;
-  }
-  if (count == 0 || (i < word.size() && scan::is_exponent_mark(word[i]))) return false;
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  value = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
-  if (signed_word && word[0] == '-') value = -value;
-  whole = i == word.size();
-  return true;
-}
-
-}  // namespace
-
 CountParse parse_count(std::string_view word) {
   using Status = CountParse::Status;
   double value = 0.0;
   bool whole = false;
-  if (convert_short_decimal(word, value, whole)) return {value, Status::ok, whole};
+  if (scan::read_short_decimal(word, value, whole)) return {value, Status::ok, whole};
   std::string_view number = word.substr(0, decimal_prefix_length(word));
   if (number.empty()) return {0.0, Status::not_a_number};
   whole = number.size() == word.size();

@@ -93,4 +93,57 @@ constexpr bool is_element_symbol(std::string_view word) {
          symbol_end(word, 0) == word.size();
 }
 
+// The digits of a short decimal from i: at most one point, inside or before them, and at most
+// 15 digits, which then form an exact integer m; with k of them after the point (k <= 15, so
+// that 10^k is exact), m / 10^k is the one rounding of the number, correctly rounded as strtod
+// rounds it.
+struct ShortDecimal {
+  std::uint64_t digits = 0;  // m
+  int decimals = -1;         // k; -1 without a point
+  int count = 0;             // digits read
+  std::size_t end = 0;       // where the digits and the point end
+  bool too_long = false;     // a 16th digit: end is not where they end, and m is not the number
+
+  double value() const {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+  }
+};
+
+constexpr ShortDecimal scan_short_decimal(std::string_view text, std::size_t i) {
+  ShortDecimal d;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && d.decimals < 0) {
+      d.decimals = 0;
+      continue;
+    }
+    if (!is_digit(c)) break;
+    if (++d.count > 15) {
+      d.too_long = true;
+      break;
+    }
+    d.digits = d.digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (d.decimals >= 0) ++d.decimals;
+  }
+  d.end = i;
+  return d;
+}
+
+// The usual count, a few digits with or without a point and no exponent, converted straight from
+// the word in one pass (ShortDecimal). False for anything else (more digits, an 'e' that may
+// start an exponent, no digit), which is the general conversion's (parse_count). whole: nothing
+// follows the number.
+inline bool read_short_decimal(std::string_view word, double& value, bool& whole) {
+  const bool signed_word = !word.empty() && is_sign(word[0]);
+  const ShortDecimal d = scan_short_decimal(word, signed_word ? 1 : 0);
+  if (d.too_long || d.count == 0 || (d.end < word.size() && is_exponent_mark(word[d.end])))
+    return false;
+  value = d.value();
+  if (signed_word && word[0] == '-') value = -value;
+  whole = d.end == word.size();
+  return true;
+}
+
 }  // namespace hea::scan
