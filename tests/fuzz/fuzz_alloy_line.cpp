@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#include "hea/row_builder.h"
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
 #include "hea/formula.h"
