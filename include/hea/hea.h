@@ -21,6 +21,7 @@
 #include "hea/columns.h"
 #include "hea/literature_columns.h"
 #include "hea/number_text.h"
+#include "hea/printed_value.h"
 #include "hea/output_format.h"
 
 #include "hea/composition_grid.h"
