@@ -48,7 +48,10 @@ struct ChunkWork {
   void store(const hea::AlloyEvaluation& alloy, Worker& w, std::size_t row) const {
     hea::Row values = hea::make_row({}, alloy.parameters);
     const double unit_pm = batch.reading.radii == hea::RadiusSet::bundled ? 100.0 : 1.0;
-    hea::fill_literature_columns(batch.needs, alloy, *batch.data, unit_pm, w.literature, values);
+    hea::ModelTemperature temperature = batch.temperature;
+    if (!batch.row_kelvin.empty()) temperature.kelvin = batch.row_kelvin[row];
+    hea::fill_literature_columns(batch.needs, alloy, *batch.data, unit_pm, w.literature, values,
+                                 temperature);
     for (std::size_t slot = 0; slot < values.numbers.size(); ++slot)
       if (batch.columns[slot] != nullptr) batch.columns[slot][row] = values.numbers[slot];
     std::string* status = batch.texts[static_cast<std::size_t>(hea::TextSlot::status)];

@@ -106,7 +106,7 @@ struct ChunkWork {
     Row row = make_row(fields, cut ? kNanParameters : alloy.parameters);
     if (!cut)
       fill_literature_columns(needs, alloy, w.evaluator.data(), radius_unit_pm(), w.literature,
-                              row);
+                              row, options.temperature);
     if (shows_status) {
       w.status.clear();
       append_status(w.status, found);

@@ -285,6 +285,7 @@ std::optional<GridPlan> make_grid_plan(const BatchOptions& o, ReferenceData data
                                 find_column("STATUS")) != plan.columns.end();
   plan.reading.radii = o.reading.radii;
   plan.radius_unit_pm = o.reading.radii == RadiusSet::bundled ? 100.0 : 1.0;
+  plan.temperature = o.temperature;
   warn_rounded_bounds(g, plan.layout, report);
   if (!make_grid(plan, report)) return std::nullopt;
   plan.ranks = g.shard.empty() ? RankRange{0, plan.total} : shard_range(plan.total, shard);

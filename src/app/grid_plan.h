@@ -41,6 +41,7 @@ struct GridPlan {
   bool shows_status = false;    // the table has the STATUS column
   EvaluatorOptions reading;     // the list path's reading of the printed formulas (their STATUS)
   double radius_unit_pm = 100;  // the radii's unit in pm: Å for the bundled table's, pm for sets
+  ModelTemperature temperature;  // of the intermetallic-competition models
 
   std::string_view symbol(std::size_t i) const { return layout.elements[i].symbol; }
   bool evaluates() const { return filter.has_value() || !count_only; }

@@ -24,7 +24,8 @@ void fill_further(const GridPlan& plan, GridWorker& w, const CompositionView& v,
     a.records.push_back(plan.records[v.index[j]]);
   }
   a.parameters = w.parameters;
-  fill_literature_columns(needs, a, plan.data, plan.radius_unit_pm, w.literature, w.row);
+  fill_literature_columns(needs, a, plan.data, plan.radius_unit_pm, w.literature, w.row,
+                          plan.temperature);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "hea/columns.h"
 #include "hea/evaluator.h"
+#include "hea/intermetallic_models.h"
 #include "hea/output_format.h"
 #include "hea/reference_data.h"
 #include "grid_options.h"
@@ -28,6 +29,7 @@ struct BatchOptions {
   bool echo = false;         // the interactive console transcript on stderr
   bool strict = false;       // a doubtful row (kStrictFindings) or data file: an error
   bool status = false;       // the STATUS column at the end of the table
+  ModelTemperature temperature;  // of the intermetallic-competition models (--temperature)
   std::optional<GridOptions> grid;  // the grid subcommand: a composition grid instead of a list
 };
 
@@ -40,8 +42,9 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
 std::vector<int> shown_columns(const BatchOptions& o);
 
 // Every column of the registry, one a line: name, unit, definition, help text and source,
-// separated by tabs, after a header line (what --list-columns prints).
-std::string column_list_text();
+// separated by tabs, after a header line (what --list-columns prints); the description of a
+// column that depends on the temperature ends with the one of the run.
+std::string column_list_text(const ModelTemperature& temperature);
 
 // The CPUs this process may run on: its affinity mask, as taskset or a container's cpuset leave
 // it; the machine's count when the mask cannot be read.

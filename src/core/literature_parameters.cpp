@@ -108,13 +108,6 @@ double excess_entropy_at(const ShapeFactors& y, double x) {
   return f1 - std::log(z) - (3 - 2 * x) / m2 + 3 + std::log((1 + x + x2 - x3) / m3);
 }
 
-// The quantity as the results table prints it (kComparedDecimals decimals).
-double as_printed(double x) {
-  constexpr double kScale = 1e6;
-  static_assert(kComparedDecimals == 6, "kScale is 10^kComparedDecimals");
-  return std::round(x * kScale) / kScale;
-}
-
 // Ti V Cr, Zr Nb Mo, Hf Ta W: the refractory metals of groups 4 to 6.
 bool is_group_4_to_6_refractory(std::int32_t z) {
   return (z >= 22 && z <= 24) || (z >= 40 && z <= 42) || (z >= 72 && z <= 74);
@@ -134,6 +127,12 @@ bool any_present(std::uint32_t n, const std::int32_t* atomic_numbers, const doub
 }
 
 }  // namespace
+
+double as_printed(double x) {
+  constexpr double kScale = 1e6;
+  static_assert(kComparedDecimals == 6, "kScale is 10^kComparedDecimals");
+  return std::round(x * kScale) / kScale;
+}
 
 double weighted_size_mismatch(std::uint32_t n, const double* c, const double* radius) {
   return relative_spread(n, c, radius);
