@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hea/row_builder.h"
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
 #include "hea/formula.h"
@@ -95,40 +96,11 @@ void per_call(benchmark::State& state, Call call) {
   finish(state, 1, 0);
 }
 
-void BM_vec(benchmark::State& state) {
-  per_call(state, [](const FiveComponents& a) {
-    return weighted_sum(a.n, a.fractions.data(), a.properties.data(), &ElementProperties::vec);
-  });
-}
-BENCHMARK(BM_vec);
-
-void BM_size_mismatch(benchmark::State& state) {
-  per_call(state, [](const FiveComponents& a) {
-    return size_mismatch(a.n, a.fractions.data(), a.properties.data());
-  });
-}
-BENCHMARK(BM_size_mismatch);
-
-void BM_electronegativity_difference(benchmark::State& state) {
-  per_call(state, [](const FiveComponents& a) {
-    return electronegativity_difference(a.n, a.fractions.data(), a.properties.data());
-  });
-}
-BENCHMARK(BM_electronegativity_difference);
-
 void BM_mixing_entropy(benchmark::State& state) {
   per_call(state, [](const FiveComponents& a) { return mixing_entropy(a.n, a.fractions.data()); });
 }
 BENCHMARK(BM_mixing_entropy);
 
-void BM_mixing_enthalpy(benchmark::State& state) {
-  per_call(state, [](const FiveComponents& a) {
-    return mixing_enthalpy(a.n, a.fractions.data(), a.properties.data(), data().enthalpy);
-  });
-}
-BENCHMARK(BM_mixing_enthalpy);
-
-// The numeric entry point: all seven numbers of five components, no text.
 void BM_compute_parameters(benchmark::State& state) {
   per_call(state, [](const FiveComponents& a) {
     return compute_parameters(a.n, a.fractions.data(), a.properties.data(), data().enthalpy).omega;

@@ -49,6 +49,16 @@ class GridTables {
   std::uint32_t max_present_ = 0;
 };
 
+// Two lanes of doubles: one operation on both compositions of a pair (SSE2 on x86-64); each
+// lane rounds as the scalar operation does.
+typedef double DoublePair __attribute__((vector_size(16)));
+
+template <>
+struct LaneMath<DoublePair> {
+  static DoublePair sqrt(DoublePair x) { return DoublePair{std::sqrt(x[0]), std::sqrt(x[1])}; }
+  static DoublePair abs(DoublePair x) { return DoublePair{std::fabs(x[0]), std::fabs(x[1])}; }
+};
+
 // The terms of one set of present elements, in the order compute_parameters uses them. The list
 // path computes d = 1 - r_i / r̄ and adds c_i * (d * d): d * d depends on the set alone and
 // keeps its bits when worked out ahead; so do χ_i - χ̄ and the pair enthalpies.
@@ -105,84 +115,71 @@ class GridEvaluator {
   static constexpr std::size_t kCacheBytes = 512 * 1024;
   static constexpr unsigned kMaxCacheBits = 10;
 
-  // Two lanes of doubles: one operation on both compositions of a pair (SSE2 on x86-64); each
-  // lane rounds as the scalar operation does.
-  typedef double Lanes __attribute__((vector_size(16)));
-
   std::size_t slot_of(std::uint64_t mask) const {
     return static_cast<std::size_t>((mask * 0x9E3779B97F4A7C15ull) >> (64 - cache_bits_));
   }
   void select(std::uint64_t mask, std::uint32_t size);
   void compute_set(std::uint64_t mask, std::size_t slot);
 
-  // The sums of compute_parameters, each in its own order; Size > 0 is the set's size known when
-  // compiling, so that the loops unroll into straight code (0: any size, taken from n).
+  // The kernel's terms of one composition: its fractions, the tables' c ln c of its counts and
+  // the cached terms of its set.
+  struct CompositionTerms {
+    const double* c;
+    const std::uint32_t* count;
+    const double* count_entropy;
+    const ElementSetTerms& set;
+    double fraction(std::uint32_t j) const { return c[j]; }
+    double entropy_term(std::uint32_t j) const { return count_entropy[count[j]]; }
+    double vec(std::uint32_t j) const { return set.vec[j]; }
+    double melting_point(std::uint32_t j) const { return set.melting_point[j]; }
+    double size_term(std::uint32_t j) const { return set.size_term[j]; }
+    double chi_term(std::uint32_t j) const { return set.chi_term[j]; }
+    double pair(std::uint32_t, std::uint32_t, std::uint32_t k) const { return set.pair[k]; }
+  };
+
+  // The terms of a pair of compositions, a in lane 0 and b in lane 1, each from its own set.
+  struct PairTerms {
+    const DoublePair* c;
+    const std::uint32_t* count_a;
+    const std::uint32_t* count_b;
+    const double* count_entropy;
+    const ElementSetTerms& a;
+    const ElementSetTerms& b;
+    DoublePair fraction(std::uint32_t j) const { return c[j]; }
+    DoublePair entropy_term(std::uint32_t j) const {
+      return DoublePair{count_entropy[count_a[j]], count_entropy[count_b[j]]};
+    }
+    DoublePair vec(std::uint32_t j) const { return DoublePair{a.vec[j], b.vec[j]}; }
+    DoublePair melting_point(std::uint32_t j) const {
+      return DoublePair{a.melting_point[j], b.melting_point[j]};
+    }
+    DoublePair size_term(std::uint32_t j) const {
+      return DoublePair{a.size_term[j], b.size_term[j]};
+    }
+    DoublePair chi_term(std::uint32_t j) const { return DoublePair{a.chi_term[j], b.chi_term[j]}; }
+    DoublePair pair(std::uint32_t, std::uint32_t, std::uint32_t k) const {
+      return DoublePair{a.pair[k], b.pair[k]};
+    }
+  };
+
   template <std::uint32_t Size>
   Parameters compute(std::uint32_t n, const double* c, const std::uint32_t* count) const {
-    if constexpr (Size > 0) n = Size;
-    const ElementSetTerms& s = current_;
-    double vec = 0.0, size = 0.0, chi = 0.0, entropy = 0.0, melting = 0.0, enthalpy = 0.0;
-#pragma GCC unroll 8
-    for (std::uint32_t j = 0; j < n; ++j) {
-      vec += c[j] * s.vec[j];
-      size += c[j] * s.size_term[j];
-      chi += c[j] * s.chi_term[j];
-      entropy += count_entropy_[count[j]];
-      melting += c[j] * s.melting_point[j];
-    }
-    const double* h = s.pair;
-#pragma GCC unroll 8
-    for (std::uint32_t i = 0; i + 1 < n; ++i)
-#pragma GCC unroll 8
-      for (std::uint32_t j = i + 1; j < n; ++j) enthalpy += c[i] * c[j] * *h++;
-    Parameters p;
-    p.vec = vec;
-    p.delta = std::sqrt(size) * 100;
-    p.chi = std::sqrt(chi);
-    p.entropy = entropy * -kGasConstant;
-    p.melting_point = melting;
-    p.enthalpy = enthalpy * 4;
-    p.omega = omega(p.enthalpy, p.entropy, p.melting_point);
-    return p;
+    return finish_parameters(
+        parameter_sums<Size, double>(n, CompositionTerms{c, count, count_entropy_, current_}));
   }
 
-  // The sums of compute<Size> for the pair whose fractions are in fractions_ and fractions_b_,
-  // a's set terms in a and b's in current_; the roots and Omega per lane, as evaluate() does.
+  // The pair whose fractions are in fractions_ and fractions_b_, a's set terms in a and b's in
+  // current_.
   template <std::uint32_t Size>
   void compute_pair(std::uint32_t n, const ElementSetTerms& a, const std::uint32_t* count_a,
                     const std::uint32_t* count_b, Parameters* out) const {
-    if constexpr (Size > 0) n = Size;
-    const ElementSetTerms& b = current_;
-    const Lanes zero = {0.0, 0.0};
-    Lanes vec = zero, size = zero, chi = zero, entropy = zero, melting = zero, enthalpy = zero;
-    Lanes c[Size > 0 ? Size : kGridMaxElements];
-#pragma GCC unroll 8
-    for (std::uint32_t j = 0; j < n; ++j) {
-      c[j] = Lanes{fractions_[j], fractions_b_[j]};
-      vec += c[j] * Lanes{a.vec[j], b.vec[j]};
-      size += c[j] * Lanes{a.size_term[j], b.size_term[j]};
-      chi += c[j] * Lanes{a.chi_term[j], b.chi_term[j]};
-      entropy += Lanes{count_entropy_[count_a[j]], count_entropy_[count_b[j]]};
-      melting += c[j] * Lanes{a.melting_point[j], b.melting_point[j]};
-    }
-    const double* ha = a.pair;
-    const double* hb = b.pair;
-#pragma GCC unroll 8
-    for (std::uint32_t i = 0; i + 1 < n; ++i)
-#pragma GCC unroll 8
-      for (std::uint32_t j = i + 1; j < n; ++j) enthalpy += c[i] * c[j] * Lanes{*ha++, *hb++};
-    entropy *= Lanes{-kGasConstant, -kGasConstant};
-    enthalpy *= Lanes{4.0, 4.0};
-    for (int lane = 0; lane < 2; ++lane) {
-      Parameters& p = out[lane];
-      p.vec = vec[lane];
-      p.delta = std::sqrt(size[lane]) * 100;
-      p.chi = std::sqrt(chi[lane]);
-      p.entropy = entropy[lane];
-      p.melting_point = melting[lane];
-      p.enthalpy = enthalpy[lane];
-      p.omega = omega(p.enthalpy, p.entropy, p.melting_point);
-    }
+    DoublePair c[kGridMaxElements];
+    for (std::uint32_t j = 0; j < n; ++j) c[j] = DoublePair{fractions_[j], fractions_b_[j]};
+    const BasicParameters<DoublePair> p = finish_parameters(parameter_sums<Size, DoublePair>(
+        n, PairTerms{c, count_a, count_b, count_entropy_, a, current_}));
+    for (int lane = 0; lane < 2; ++lane)
+      out[lane] = {p.vec[lane],           p.delta[lane],    p.chi[lane], p.entropy[lane],
+                   p.melting_point[lane], p.enthalpy[lane], p.omega[lane]};
   }
 
   const GridTables* tables_;

@@ -18,16 +18,17 @@
 #include "exit_status.h"
 #include "hea/evaluator.h"
 #include "io/list_reader.h"
-#include "hea/literature_columns.h"
 #include "io/messages.h"
 #include "io/output_file.h"
 #include "hea/output_format.h"
-#include "io/pipeline.h"
+#include "hea/row_builder.h"
+#include "core/pipeline.h"
 #include "io/translation.h"
 #include "progress.h"
 #include "reference_files.h"
 #include "results_output.h"
 #include "signals.h"
+#include "standard_descriptors.h"
 #include "transcript.h"
 
 namespace hea {
@@ -46,6 +47,10 @@ struct Chunk {
 // ---- the list -----------------------------------------------------------------------------
 
 int open_list(const std::string& path) {
+  if (path == "-" && !standard_input_readable()) {
+    print_warning(tr("standard input is closed: there is no alloy list to read"));
+    return -1;
+  }
   if (path == "-") return STDIN_FILENO;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
@@ -78,42 +83,20 @@ std::uint64_t list_size(int fd) {
 
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
-  Worker(const ReferenceData& data, const EvaluatorOptions& options) : evaluator(data, options) {}
+  Worker(const ReferenceData& data, const EvaluatorOptions& options, std::span<const int> columns,
+         ModelTemperature temperature)
+      : evaluator(data, options), rows(data, options.radii, columns, temperature) {}
   Evaluator evaluator;
+  RowBuilder rows;
   RecordsNoted noted;
   Notes notes;
-  LiteratureWork literature;
-  std::string status;  // the STATUS text of the row being written
 };
 
 struct ChunkWork {
   const BatchOptions& options;
   const TableWriter& writer;
-  const LiteratureNeeds needs;
-  const bool shows_status;  // the table has the STATUS column
   std::string_view list_name;
   std::vector<std::unique_ptr<Worker>>& workers;
-
-  // The bundled radii are in Å, the published sets in pm.
-  double radius_unit_pm() const {
-    return options.reading.radii == RadiusSet::bundled ? 100.0 : 1.0;
-  }
-
-  // The values of a line's row: the seven numbers (nan for a line cut at the length limit), the
-  // further columns shown, the status. Its texts point into the line and into the worker.
-  Row row_of(Worker& w, const LineFields& fields, const AlloyEvaluation& alloy, bool cut,
-             const Findings& found) const {
-    Row row = make_row(fields, cut ? kNanParameters : alloy.parameters);
-    if (!cut)
-      fill_literature_columns(needs, alloy, w.evaluator.data(), radius_unit_pm(), w.literature,
-                              row, options.temperature);
-    if (shows_status) {
-      w.status.clear();
-      append_status(w.status, found);
-      row.text(TextSlot::status) = w.status;
-    }
-    return row;
-  }
 
   // One list line to its row, its warnings and, under --strict, the end of the run. A line cut
   // at the length limit is malformed.
@@ -135,7 +118,7 @@ struct ChunkWork {
       w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
       c.strict_failure = true;
     } else {
-      writer.append_row(c.output, row_of(w, fields, alloy, cut, found));
+      writer.append_row(c.output, w.rows.line_row(fields, alloy, found, cut));
       ++c.rows;
     }
     c.log.add(w.notes);
@@ -204,23 +187,20 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   OnceFilter once;
   ChunkWriter writer{out, progress, once};
   const std::vector<int> columns = shown_columns(o);
-  const TableWriter table(o.format, columns);
+  const TableWriter table(o.format, columns, o.names);
   std::string header;
   table.append_header(header);
   if (!writer.write(header)) return writer.status;
   std::vector<std::unique_ptr<Worker>> workers;
   for (unsigned k = 0; k < o.jobs; ++k)
-    workers.push_back(std::make_unique<Worker>(data, o.reading));
+    workers.push_back(std::make_unique<Worker>(data, o.reading, columns, o.temperature));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;
     return more;
   };
   run_ordered_pipeline<Chunk>(o.jobs, 2 * o.jobs + 2, read,
-                              ChunkWork{o, table, literature_needs(columns),
-                                        std::find(columns.begin(), columns.end(),
-                                                  find_column("STATUS")) != columns.end(),
-                                        list_name, workers},
+                              ChunkWork{o, table, list_name, workers},
                               writer);
   progress.clear();
   if (writer.status == kExitOk && reader.error != 0) {

@@ -12,6 +12,7 @@
 #include "interactive_run.h"
 #include "language.h"
 #include "options.h"
+#include "standard_descriptors.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int run(int argc, char** argv) {
 // The last resort: whatever a run throws ends it with a message and exit status 1, after the
 // unwinding has removed a temporary results file, rather than an abort that would leave it.
 int main(int argc, char** argv) {
+  hea::occupy_closed_standard_descriptors();
   hea::use_the_users_language();
   try {
     return run(argc, argv);

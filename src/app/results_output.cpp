@@ -12,18 +12,21 @@
 namespace hea {
 namespace {
 
-// Why a target that is an input is refused, by the input's place in RunInputs.
+// Why a target that is an input is refused, by the input's place in RunInputs, then standard
+// input, an input of every run.
 constexpr const char* kSameFile[] = {
     to_translate("'{1}' and '{2}' are the same file: the results would replace the alloy list"),
     to_translate("'{1}' and '{2}' are the same file: the results would replace the element data "
                  "file"),
     to_translate("'{1}' and '{2}' are the same file: the results would replace the pair enthalpy "
                  "matrix"),
+    to_translate("'{1}' and '{2}' are the same file: the results would replace standard input"),
 };
 
 std::string same_file_text(const OutputFile& out, const std::string& path,
                            const RunInputs& inputs) {
-  const std::string& input = inputs[out.same_input()];
+  const std::size_t k = out.same_input();
+  const std::string input = k < inputs.size() ? inputs[k] : "-";
   const std::string input_name = input == "-" ? tr("(standard input)") : input;
   const std::string output_name = path == "-" ? tr("(standard output)") : path;
   return fill(tr(kSameFile[out.same_input()]), {input_name, output_name});
@@ -45,6 +48,15 @@ bool report_open_failure(const OutputFile& out, const std::string& path,
       break;
     case OutputFile::Error::same_as_input:
       print_warning(same_file_text(out, path, inputs));
+      break;
+    case OutputFile::Error::output_closed:
+      print_warning(tr("standard output is closed: the results have nowhere to go (give a file "
+                       "with -o)"));
+      break;
+    case OutputFile::Error::write_protected:
+      print_warning(describe(path, 0, fill(tr("the results file cannot be written ({1}); it "
+                                              "stays as it was"),
+                                           {reason})));
       break;
     case OutputFile::Error::create_failed:
       print_warning(describe(path, 0, fill(tr("cannot create the results file: {1}"), {reason})));

@@ -17,8 +17,8 @@ namespace hea {
 // matrix. "-" is standard input; an empty path (bundled data) is no file.
 using RunInputs = std::array<std::string, 3>;
 
-// Opens the results file at path and creates its temporary file, which SIGINT, SIGTERM, SIGHUP
-// and SIGQUIT then remove. A target that is one of the inputs is refused. On failure a message
+// Opens the results file at path and creates its temporary file, which SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT and SIGPIPE then remove. A target that is one of the inputs is refused. On failure a message
 // on stderr (the path as given, or the folder the temporary file could not go in), and false.
 bool open_results(OutputFile& out, const std::string& path, const RunInputs& inputs);
 

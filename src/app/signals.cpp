@@ -9,7 +9,9 @@
 namespace hea {
 namespace {
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// SIGPIPE too: a reader of standard output or error that goes away ends the run as it would
+// any program, but not before the temporary file is gone.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 // The path of the temporary results file, for the signal handler; empty when none is pending.
 // Globals of the program (not of the library): a signal handler can reach nothing else.

@@ -7,8 +7,8 @@
 
 namespace hea {
 
-// From now until release_temporary_file(), SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the file
-// at path and then end the program by the same signal. False (nothing armed) when the path is
+// From now until release_temporary_file(), SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE remove
+// the file at path and then end the program by the same signal. False (nothing armed) when the path is
 // longer than the handler's fixed room for it.
 bool remove_on_end_signal(const std::string& path);
 // Puts the default dispositions back: the file is renamed or removed.
@@ -18,8 +18,8 @@ void release_temporary_file();
 // ignored, the write fails with EFBIG, which is reported.
 void ignore_file_size_signal();
 
-// Holds back SIGINT, SIGTERM, SIGHUP and SIGQUIT for its lifetime, so that a results file is never
-// left cut short by them: one that comes meanwhile takes effect once the file is complete.
+// Holds back SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE for its lifetime, so that a results
+// file is never left cut short by them: one that comes meanwhile takes effect once the file is complete.
 class EndSignalsHeld {
  public:
   EndSignalsHeld();

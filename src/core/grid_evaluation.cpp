@@ -18,7 +18,7 @@ GridTables::GridTables(const Grid& grid, std::span<const ElementProperties> prop
   for (std::uint32_t k = 0; k <= steps; ++k) {
     const double c = static_cast<double>(std::uint64_t{k} * grid.formula_unit()) / sum;
     fraction_[k] = c;
-    entropy_term_[k] = c * std::log(c);
+    entropy_term_[k] = entropy_term(c);
   }
   const GridLayout& layout = grid.layout();
   max_present_ = layout.pick ? layout.pick->max : static_cast<std::uint32_t>(layout.elements.size());
@@ -52,8 +52,8 @@ void GridEvaluator::select(std::uint64_t mask, std::uint32_t size) {
   current_.pair = base + 4 * p;
 }
 
-// The set's terms with the operations of size_mismatch, electronegativity_difference and
-// mixing_enthalpy: plain_mean over the present elements in listed order, then each deviation.
+// The set's terms as ComponentTerms gives them to the kernel for the present elements in listed
+// order.
 void GridEvaluator::compute_set(std::uint64_t mask, std::size_t slot) {
   ++sets_computed_;
   slot_mask_[slot] = mask;
@@ -63,18 +63,15 @@ void GridEvaluator::compute_set(std::uint64_t mask, std::size_t slot) {
     e[n++] = tables_->element(static_cast<std::size_t>(std::countr_zero(rest)));
   const std::size_t p = tables_->max_present();
   double* base = slots_.data() + slot * stride_;
-  const double mean_radius = plain_mean(n, e.data(), &ElementProperties::radius);
-  const double mean_chi = plain_mean(n, e.data(), &ElementProperties::electronegativity);
+  const ComponentTerms terms(n, nullptr, e.data(), tables_->matrix());
   double* pair = base + 4 * p;
+  std::uint32_t k = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
-    base[i] = e[i].vec;
-    base[p + i] = e[i].melting_point;
-    const double size = 1 - e[i].radius / mean_radius;
-    base[2 * p + i] = size * size;
-    const double chi = e[i].electronegativity - mean_chi;
-    base[3 * p + i] = chi * chi;
-    for (std::uint32_t j = i + 1; j < n; ++j)
-      *pair++ = tables_->matrix().pair(e[i].atomic_number, e[j].atomic_number);
+    base[i] = terms.vec(i);
+    base[p + i] = terms.melting_point(i);
+    base[2 * p + i] = terms.size_term(i);
+    base[3 * p + i] = terms.chi_term(i);
+    for (std::uint32_t j = i + 1; j < n; ++j, ++k) pair[k] = terms.pair(i, j, k);
   }
 }
 

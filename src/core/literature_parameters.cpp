@@ -41,10 +41,7 @@ double relative_spread(std::uint32_t n, const double* c, const double* v) {
   if (one_value_present(n, c, v)) return 0.0;
   const double mean = fraction_mean(n, c, v);
   double sum = 0.0;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const double deviation = 1 - v[i] / mean;
-    sum += c[i] * (deviation * deviation);
-  }
+  for (std::uint32_t i = 0; i < n; ++i) sum += c[i] * relative_deviation_square(v[i], mean);
   return std::sqrt(sum) * 100;
 }
 
@@ -142,10 +139,7 @@ double weighted_electronegativity_difference(std::uint32_t n, const double* c, c
   if (one_value_present(n, c, chi)) return 0.0;
   const double mean = fraction_mean(n, c, chi);
   double sum = 0.0;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const double deviation = chi[i] - mean;
-    sum += c[i] * (deviation * deviation);
-  }
+  for (std::uint32_t i = 0; i < n; ++i) sum += c[i] * deviation_square(chi[i], mean);
   return std::sqrt(sum);
 }
 

@@ -111,7 +111,11 @@ bool OutputFile::open(const std::string& path, std::span<const std::string> inpu
   target_ = path;
   struct stat info {};
   if (path == "-") {
-    if (fstat(STDOUT_FILENO, &info) != 0) info = {};  // closed: the first write says so
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY || fstat(STDOUT_FILENO, &info) != 0) {
+      errno = EBADF;
+      return fail(Error::output_closed);
+    }
     return borrow(STDOUT_FILENO, info, inputs);
   }
   if (::stat(path.c_str(), &info) == 0) {
@@ -140,6 +144,10 @@ bool OutputFile::open_existing(const struct stat& info, std::span<const std::str
   }
   if (!differs_from_inputs(info, inputs)) return false;
   if (S_ISREG(info.st_mode)) {
+    // The new file would take the old one's name and mode whatever its permission bits say. A
+    // read-only file system is said of the folder, where the temporary file cannot go.
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+      return fail(Error::write_protected);
     to_create_ = replaces_ = true;
     replaced_ = info;
     return true;
@@ -152,11 +160,11 @@ bool OutputFile::differs_from_inputs(const struct stat& info, std::span<const st
   // A FIFO written while it is read feeds the results back in as list lines; a device such as
   // /dev/null may well be both.
   if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) return true;
-  for (std::size_t k = 0; k < inputs.size(); ++k) {
+  for (std::size_t k = 0; k <= inputs.size(); ++k) {  // and last, standard input
     struct stat input {};
-    const std::string& name = inputs[k];
+    const std::string_view name = k < inputs.size() ? std::string_view(inputs[k]) : "-";
     const bool known = name == "-" ? fstat(STDIN_FILENO, &input) == 0
-                                   : !name.empty() && ::stat(name.c_str(), &input) == 0;
+                                   : !name.empty() && ::stat(inputs[k].c_str(), &input) == 0;
     if (known && same_file(info, input)) {
       same_input_ = k;
       errno = EEXIST;

@@ -24,6 +24,8 @@ class OutputFile {
     none,
     is_directory,      // the target is a directory
     same_as_input,     // the target is one of the inputs (same_input() says which)
+    output_closed,     // "-" while standard output is closed or open for reading only
+    write_protected,   // an existing file this user may not write to (as the shell's > says)
     open_failed,       // a device or FIFO could not be opened, or the links do not resolve
     create_failed,     // a new file (its temporary file) could not be created
     temporary_failed,  // the temporary file to replace an existing file could not be created
@@ -39,7 +41,10 @@ class OutputFile {
   // Opens "-" (standard output) or the path; a file to replace or create waits for
   // create_temporary(). A regular file or FIFO that is one of the inputs (paths, "-" for
   // standard input; empty ones are skipped) is refused: it would be replaced, or fed the results,
-  // while or after being read. On failure error() and error_number() say why.
+  // while or after being read. Standard input is always an input, listed or not: same_input()
+  // is then inputs.size(). An existing file that this user may not write to is refused as the
+  // shell's > refuses it, rather than replaced by a new file. On failure error() and
+  // error_number() say why.
   bool open(const std::string& path, std::span<const std::string> inputs = {});
   // Creates the temporary file of a file to replace or create; true at once when the output is
   // written in place. write() calls it when it has not been called.
@@ -60,7 +65,9 @@ class OutputFile {
   bool replaces_file() const { return replaces_; }
   Error error() const { return error_; }
   int error_number() const { return errno_; }
-  std::size_t same_input() const { return same_input_; }  // with Error::same_as_input
+  // With Error::same_as_input: the place of the input in the inputs given, or their count for
+  // standard input.
+  std::size_t same_input() const { return same_input_; }
 
  private:
   bool open_existing(const struct stat& info, std::span<const std::string> inputs);

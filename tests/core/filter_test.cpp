@@ -48,9 +48,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Output columns as the screening mode names them, then A..L for the tests of logic.
 constexpr std::array<std::string_view, 19> kColumns = {
-    "VEC", "DELTA", "CHI", "ENTROPIA", "T_TOPNIENIA", "ENTALPIA", "OMEGA", "A", "B", "C",
-    "D",   "E",     "F",   "G",        "H",           "I",        "J",     "K", "L"};
-constexpr int kVec = 0, kDelta = 1, kEntalpia = 5, kOmega = 6, kA = 7;
+    "VEC", "DELTA", "DELTA_CHI", "S_MIX", "T_M", "H_MIX", "OMEGA", "A", "B", "C",
+    "D",   "E",     "F",         "G",     "H",   "I",     "J",     "K", "L"};
+constexpr int kVec = 0, kDelta = 1, kEnthalpy = 5, kOmega = 6, kA = 7;
 
 int resolve(std::string_view name) {
   for (std::size_t i = 0; i < kColumns.size(); ++i)
@@ -488,7 +488,7 @@ TEST(FilterColumns, SortedDistinctColumnsNamed) {
   } cases[] = {
       {"OMEGA>=1.1", {kOmega}},
       {"OMEGA>=1.1 and DELTA<=6.6 or VEC<OMEGA", {kVec, kDelta, kOmega}},
-      {"-11.6<=ENTALPIA<=3.2", {kEntalpia}},
+      {"-11.6<=H_MIX<=3.2", {kEnthalpy}},
       {"VEC < 1 < 2", {kVec}},
       {"VEC < 2 < 1", {kVec}},  // never true, but the column is still named
       {"not (DELTA == DELTA)", {kDelta}},
@@ -570,9 +570,9 @@ TEST(FilterLimits, MatchesAllocatesNothing) {
 
 TEST(FilterCombine, EveryFilterMustPass) {
   const std::vector<Filter> filters = {compiled("OMEGA>=1.1"), compiled("DELTA<=6.6"),
-                                       compiled("-11.6<=ENTALPIA<=3.2")};
+                                       compiled("-11.6<=H_MIX<=3.2")};
   const Filter all = hea::combine_and(filters);
-  EXPECT_EQ(all.columns(), (std::vector<int>{kDelta, kEntalpia, kOmega}));
+  EXPECT_EQ(all.columns(), (std::vector<int>{kDelta, kEnthalpy, kOmega}));
   const struct {
     double omega, delta, entalpia;
     bool expected;
@@ -582,7 +582,7 @@ TEST(FilterCombine, EveryFilterMustPass) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.omega) + " " + std::to_string(c.delta));
-    const Row row = row_of({{kOmega, c.omega}, {kDelta, c.delta}, {kEntalpia, c.entalpia}});
+    const Row row = row_of({{kOmega, c.omega}, {kDelta, c.delta}, {kEnthalpy, c.entalpia}});
     EXPECT_EQ(all.matches(row.data()), c.expected);
   }
 }

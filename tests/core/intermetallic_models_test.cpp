@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hea/literature_columns.h"
+#include "hea/row_builder.h"
 #include "hea/reference_data.h"
 
 namespace hea {
@@ -46,13 +47,10 @@ struct ModelRow {
 ModelRow model_row(const char* formula, ModelTemperature t) {
   static const ReferenceData data = ReferenceData::bundled();
   static Evaluator evaluator(data);
-  static LiteratureWork work;
-  const AlloyEvaluation& alloy = evaluator.evaluate(formula);
-  ModelRow r{make_row({formula, "", "", ""}, alloy.parameters)};
   std::string unknown;
   const auto columns = *parse_column_list("HF_MIN,SS_SENKOV2016", unknown);
-  fill_literature_columns(literature_needs(columns), alloy, data, 100.0, work, r.row, t);
-  return r;
+  RowBuilder rows(data, RadiusSet::bundled, columns, t);
+  return {rows.alloy_row(evaluator.evaluate(formula))};
 }
 
 ModelTemperature kelvin(double k) { return {.melting_point = false, .kelvin = k}; }

@@ -1,5 +1,6 @@
 // Tests of the literature's further columns of a row: what a table needs, the values filled in,
-// and the README's table of the verdicts' thresholds.
+// and the documented table of the verdicts' thresholds.
+#include "hea/row_builder.h"
 #include "hea/literature_columns.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(LiteratureColumns, NeedsOnlyWhatIsShown) {
     std::string_view list;
     bool weighted, excess, elastic, density, verdicts, composition;
   } cases[] = {
-      {"WZOR,VEC,DELTA,CHI,ENTROPIA,T_TOPNIENIA,ENTALPIA,OMEGA", false, false, false, false,
+      {"FORMULA,VEC,DELTA,DELTA_CHI,S_MIX,T_M,H_MIX,OMEGA", false, false, false, false,
        false, false},
       {"DELTA_W", true, false, false, false, false, false},
       {"PHI", false, true, false, false, false, false},
@@ -98,11 +99,11 @@ TEST(LiteratureColumns, CompositionInAtomicPercent) {
   }
 }
 
-// The README's threshold table is the code's: one row a threshold, in the table's order.
-TEST(LiteratureColumns, ReadmeThresholdTableIsTheCode) {
-  std::ifstream in(HEA_SOURCE_DIR "/README.md");
-  std::stringstream readme;
-  readme << in.rdbuf();
+// The documented threshold table is the code's: one row a threshold, in the table's order.
+TEST(LiteratureColumns, DocumentedThresholdTableIsTheCode) {
+  std::ifstream in(HEA_SOURCE_DIR "/docs/parameters.md");
+  std::stringstream doc;
+  doc << in.rdbuf();
   std::string rows = "| column | rule | value | source |\n|---|---|---|---|\n";
   for (const Threshold& t : kThresholds) {
     std::ostringstream value;
@@ -110,7 +111,7 @@ TEST(LiteratureColumns, ReadmeThresholdTableIsTheCode) {
     rows += "| " + std::string(t.rule) + " | " + std::string(t.relation) + " | " + value.str() +
             " | " + std::string(t.source) + " |\n";
   }
-  EXPECT_NE(readme.str().find(rows), std::string::npos) << "expected in README.md:\n" << rows;
+  EXPECT_NE(doc.str().find(rows), std::string::npos) << "expected in docs/parameters.md:\n" << rows;
 }
 
 }  // namespace

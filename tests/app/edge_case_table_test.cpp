@@ -1,0 +1,94 @@
+// The program at its edges, one row per case: closed or borrowed standard descriptors, protected
+// and same-file outputs, values out of range and findings that must not pass as ok. Each row is
+// a shell command with the exit status, a fragment of stdout or stderr it must print (or must
+// not), and a file that must hold (or lack) a text afterwards; no temporary file may be left.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scratch_folder.h"
+
+namespace {
+
+namespace fs = scratch::fs;
+
+struct EdgeCase {
+  const char* name;
+  const char* command;  // bash, in a folder holding l.txt (CoCrFeNi) and o.tsv (an earlier table)
+  int status;
+  const char* out;      // a fragment stdout holds ("" for any)
+  const char* err;      // a fragment stderr holds ("" for any)
+  const char* file;     // a file that must afterwards ...
+  const char* holds;    // ... hold this fragment ("" for any), and
+  const char* lacks;    // ... not hold this one ("" for none)
+};
+
+// The earlier table that every row starts with in o.tsv, and the list l.txt.
+constexpr const char* kEarlierTable = "earlier table\n";
+constexpr const char* kList = "CoCrFeNi\n";
+
+// `as_user` runs its command as an ordinary user: the permission bits bind root in nothing.
+constexpr const char* kPrelude =
+    "as_user() { if [ \"$(id -u)\" = 0 ]; then setpriv --reuid=65534 --regid=65534 "
+    "--clear-groups \"$@\"; else \"$@\"; fi; }\n";
+
+const EdgeCase kCases[] = {
+    // ---- files and descriptors ----
+    {"ClosedStandardErrorKeepsWarningsOutOfTheTable",
+     "printf 'Fe-Ni\\nCoCrFeNi\\n' | $P -o x.tsv 2>&-", 0, "", "", "x.tsv", "CoCrFeNi\t",
+     "hea-params"},
+    {"ClosedStandardOutputAndErrorKeepWarningsOutOfTheTable",
+     "printf 'Fe-Ni\\nCoCrFeNi\\n' >w.txt; $P -o x.tsv --format csv w.txt >&- 2>&-", 0, "", "",
+     "x.tsv", "CoCrFeNi,", "hea-params"},
+    {"ClosedStandardOutputIsSaidToBeClosed", "$P l.txt >&-", 1, "",
+     "standard output is closed", "l.txt", kList, "VEC"},
+    {"ClosedStandardInputIsSaidToBeClosed", "$P -o o.tsv - <&-", 1, "",
+     "standard input is closed", "o.tsv", kEarlierTable, ""},
+    {"WriteProtectedResultsFileIsRefusedAndKept",
+     "chmod 777 .; chmod 444 o.tsv; as_user $P -o o.tsv l.txt", 1, "",
+     "o.tsv: the results file cannot be written (Permission denied); it stays as it was", "o.tsv",
+     kEarlierTable, ""},
+    {"WriteProtectedWynikiIsRefusedAndKept",
+     "chmod 777 .; cp l.txt lista_do_przeliczenia.txt; cp o.tsv wyniki.txt; chmod 444 wyniki.txt; "
+     "as_user $P </dev/null",
+     1, "", "wyniki.txt: the results file cannot be written (Permission denied)", "wyniki.txt",
+     kEarlierTable, ""},
+    {"ClosedPipeOnStandardErrorLeavesNoTemporaryFile",
+     "for k in $(seq 30000); do echo Fe-Ni; done >bad.txt\n"
+     "$P -j 1 -o o.tsv bad.txt 2>&1 | head -1; exit ${PIPESTATUS[0]}",
+     141, "bad.txt:1: formula 'Fe-Ni'", "", "o.tsv", kEarlierTable, ""},
+    {"StandardInputIsAnInputWhenNotTheList", "cp l.txt f.txt; $P -o /dev/stdin l.txt <f.txt", 1,
+     "", "the results would replace standard input", "f.txt", kList, "VEC"},
+    {"EmptyOutputNameIsRefusedBeforeTheListIsRead", "$P -o '' missing.txt", 2, "",
+     "-o needs a file name", "o.tsv", kEarlierTable, ""},
+    {"TopBeyondAnyCountIsTooLarge",
+     "$P grid -o o.tsv Fe Ni --top 99999999999999999999 --by VEC", 2, "",
+     "--top '99999999999999999999' is too large: at most 18446744073709551615", "o.tsv",
+     kEarlierTable, ""},
+};
+
+class EdgeCases : public scratch::Folder, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeCases, StatusMessagesAndFiles) {
+  const EdgeCase& c = GetParam();
+  scratch::write_file(dir / "l.txt", kList);
+  scratch::write_file(dir / "o.tsv", kEarlierTable);
+  const scratch::Outcome o =
+      shell(std::string(kPrelude) + "P=" + program() + "\n" + c.command);
+  EXPECT_EQ(o.status, c.status) << o.err;
+  EXPECT_NE(o.out.find(c.out), std::string::npos) << o.out;
+  EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+  const std::string kept = scratch::read_file(dir / c.file);
+  EXPECT_NE(kept.find(c.holds), std::string::npos) << c.file << ": " << kept;
+  if (*c.lacks != '\0') {
+    EXPECT_EQ(kept.find(c.lacks), std::string::npos) << c.file << ": " << kept;
+  }
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+        << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, EdgeCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
