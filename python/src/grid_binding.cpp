@@ -127,7 +127,7 @@ void define_grid(py::module_& m) {
       [](const py::array_t<double, py::array::c_style | py::array::forcecast>& values) {
         py::array_t<double> out(values.size());
         for (py::ssize_t k = 0; k < values.size(); ++k)
-          out.mutable_data()[k] = hea::TopSelection::printed_value(values.data()[k]);
+          out.mutable_data()[k] = hea::printed_value(values.data()[k]);
         return out;
       },
       py::arg("values"),

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "bundled_data.h"
+#include "hea/printed_value.h"
 #include "hea/property_table.h"
 
 namespace hea {
@@ -68,8 +69,8 @@ double entropy_bound(double mixing_entropy, double temperature) {
 Verdict verdict_ss_troparevsky2015(PairRange range, double bound) {
   if (std::isnan(range.min) || std::isnan(range.max) || std::isnan(bound))
     return Verdict::not_available;
-  const bool ss = as_printed(bound) <= as_printed(range.min) &&
-                  as_printed(range.max) <= threshold(Limit::troparevsky2015_hf_max);
+  const bool ss = printed_value(bound) <= printed_value(range.min) &&
+                  printed_value(range.max) <= threshold(Limit::troparevsky2015_hf_max);
   return ss ? Verdict::ss : Verdict::im;
 }
 
@@ -93,7 +94,7 @@ double k1_critical(double temperature, double mixing_entropy, double mixing_enth
 
 Verdict verdict_ss_senkov2016(double k1, double k1cr) {
   if (std::isnan(k1) || std::isnan(k1cr)) return Verdict::not_available;
-  return as_printed(k1) > as_printed(k1cr) ? Verdict::im : Verdict::ss;
+  return printed_value(k1) > printed_value(k1cr) ? Verdict::im : Verdict::ss;
 }
 
 }  // namespace hea

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "hea/printed_value.h"
+
 namespace hea {
 
 namespace {
@@ -105,6 +107,12 @@ double excess_entropy_at(const ShapeFactors& y, double x) {
   return f1 - std::log(z) - (3 - 2 * x) / m2 + 3 + std::log((1 + x + x2 - x3) / m3);
 }
 
+// The quantity as the results table prints it (kComparedDecimals decimals).
+double as_printed(double x) {
+  static_assert(kComparedDecimals == 6, "printed_value rounds to six decimals");
+  return printed_value(x);
+}
+
 // Ti V Cr, Zr Nb Mo, Hf Ta W: the refractory metals of groups 4 to 6.
 bool is_group_4_to_6_refractory(std::int32_t z) {
   return (z >= 22 && z <= 24) || (z >= 40 && z <= 42) || (z >= 72 && z <= 74);
@@ -124,12 +132,6 @@ bool any_present(std::uint32_t n, const std::int32_t* atomic_numbers, const doub
 }
 
 }  // namespace
-
-double as_printed(double x) {
-  constexpr double kScale = 1e6;
-  static_assert(kComparedDecimals == 6, "kScale is 10^kComparedDecimals");
-  return std::round(x * kScale) / kScale;
-}
 
 double weighted_size_mismatch(std::uint32_t n, const double* c, const double* radius) {
   return relative_spread(n, c, radius);
