@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hea/alloy_line.h"
 #include "hea/parameters.h"
 
 namespace hea {
@@ -83,9 +82,5 @@ struct Row {
   std::string_view& text(TextSlot slot) { return texts[static_cast<std::size_t>(slot)]; }
   double& number(NumberSlot slot) { return numbers[static_cast<std::size_t>(slot)]; }
 };
-
-// The row of a list line's words and an alloy's seven parameters (the status is the caller's:
-// its text must outlive the row).
-Row make_row(const LineFields& fields, const Parameters& p);
 
 }  // namespace hea

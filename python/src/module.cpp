@@ -9,7 +9,7 @@
 #include "grid_binding.h"
 #include "hea/columns.h"
 #include "hea/version.h"
-#include "options.h"
+#include "core/worker_threads.h"
 #include "python_text.h"
 #include "reference_tables.h"
 

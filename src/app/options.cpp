@@ -284,11 +284,6 @@ std::vector<int> shown_columns(const BatchOptions& o) {
   return columns;
 }
 
-unsigned default_jobs(unsigned cores) {
-  cores = std::max(1u, cores);
-  return cores <= 2 ? cores : cores - 1;
-}
-
 namespace {
 
 // The whole command line: the batch mode's options, and the grid subcommand with the output

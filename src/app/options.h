@@ -10,6 +10,7 @@
 #include "hea/evaluator.h"
 #include "hea/output_format.h"
 #include "hea/reference_data.h"
+#include "core/worker_threads.h"
 #include "grid_options.h"
 
 namespace hea {
@@ -49,8 +50,5 @@ std::string column_list_text();
 // it; the machine's count when the mask cannot be read.
 unsigned usable_cpus();
 
-// Worker threads when -j is not given, for a machine of that many usable cores: all but one,
-// which the reader and writer threads (mostly waiting on I/O) share; every core up to two.
-unsigned default_jobs(unsigned cores);
 
 }  // namespace hea

@@ -174,14 +174,4 @@ RowNumbers row_numbers(const Parameters& p) {
           kNan,  kNan,    kNan};
 }
 
-Row make_row(const LineFields& fields, const Parameters& p) {
-  Row row;
-  row.text(TextSlot::formula) = fields.formula;
-  row.text(TextSlot::condition) = fields.condition;
-  row.text(TextSlot::structure) = fields.structure;
-  row.text(TextSlot::source) = fields.source;
-  row.numbers = row_numbers(p);
-  return row;
-}
-
 }  // namespace hea

@@ -1,6 +1,8 @@
 // The rows of the interactive run, and writing bytes to a file.
 #include "io/results_store.h"
 
+#include "hea/row_builder.h"
+
 #include <unistd.h>
 
 #include <cerrno>

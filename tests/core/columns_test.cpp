@@ -1,4 +1,5 @@
 // Tests of the column registry: names, lookup, the default table and the values of a row.
+#include "hea/row_builder.h"
 #include "hea/columns.h"
 
 #include <gtest/gtest.h>

@@ -41,6 +41,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using hea::Filter;
+using hea::printed_value;
 using hea::FilterErrorCode;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -108,16 +109,20 @@ TEST(FilterCompare, EveryOperatorAgreesWithIeeeComparison) {
   for (const auto& op : ops) {
     for (const auto& [x, y] : pairs) {
       SCOPED_TRACE(text_of(x) + " " + op.op + " " + text_of(y));
-      const bool expected = op.expected(x, y);
+      // Columns by their printed values, numbers as written.
+      const double px = printed_value(x), py = printed_value(y);
       const Row both = row_of({{kVec, x}, {kDelta, y}});
-      EXPECT_EQ(compiled(std::string("VEC") + op.op + "DELTA").matches(both.data()), expected);
+      EXPECT_EQ(compiled(std::string("VEC") + op.op + "DELTA").matches(both.data()),
+                op.expected(px, py));
       EXPECT_EQ(compiled(std::string("DELTA") + op.op + "VEC").matches(both.data()),
-                op.expected(y, x));
+                op.expected(py, px));
       if (std::isfinite(y)) {  // no number is written for the others
-        EXPECT_EQ(compiled("VEC" + std::string(op.op) + text_of(y)).matches(both.data()), expected);
+        EXPECT_EQ(compiled("VEC" + std::string(op.op) + text_of(y)).matches(both.data()),
+                  op.expected(px, y));
       }
       if (std::isfinite(x)) {
-        EXPECT_EQ(compiled(text_of(x) + op.op + "DELTA").matches(both.data()), expected);
+        EXPECT_EQ(compiled(text_of(x) + op.op + "DELTA").matches(both.data()),
+                  op.expected(x, py));
       }
     }
   }
@@ -269,12 +274,15 @@ TEST(FilterNumbers, ConvertedAsStrtod) {
   };
   for (const char* number : numbers) {
     SCOPED_TRACE(number);
+    // A row matches when its printed value is the number's double: the value printed as the
+    // number does, and its neighbours only when they print the same.
     const double value = std::strtod(number, nullptr);
     const Filter filter = compiled(std::string("VEC == ") + number);
-    EXPECT_TRUE(filter.matches(row_of({{kVec, value}}).data()));
-    for (double neighbour : {std::nextafter(value, -kInf), std::nextafter(value, kInf)}) {
-      if (neighbour == value) continue;  // at the infinities
-      EXPECT_FALSE(filter.matches(row_of({{kVec, neighbour}}).data()));
+    EXPECT_EQ(filter.matches(row_of({{kVec, value}}).data()), printed_value(value) == value);
+    for (double near : {std::nextafter(value, -kInf), std::nextafter(value, kInf), value - 4e-7,
+                        value + 4e-7, value - 6e-7, value + 6e-7}) {
+      EXPECT_EQ(filter.matches(row_of({{kVec, near}}).data()), printed_value(near) == value)
+          << text_of(near);
     }
   }
 }
@@ -283,7 +291,8 @@ TEST(FilterNumbers, ConvertedAsStrtod) {
 TEST(FilterNumbers, SignedZeroCompares) {
   const Filter negative = compiled("VEC < -0");
   EXPECT_FALSE(negative.matches(row_of({{kVec, 0.0}}).data()));
-  EXPECT_TRUE(negative.matches(row_of({{kVec, -1e-300}}).data()));
+  EXPECT_TRUE(negative.matches(row_of({{kVec, -1e-6}}).data()));
+  EXPECT_FALSE(negative.matches(row_of({{kVec, -1e-300}}).data()));  // printed -0.000000
   EXPECT_TRUE(compiled("VEC >= +0 and VEC <= -0").matches(row_of({{kVec, -0.0}}).data()));
 }
 

@@ -1,5 +1,6 @@
 // Tests of the literature's further columns of a row: what a table needs, the values filled in,
 // and the documented table of the verdicts' thresholds.
+#include "hea/row_builder.h"
 #include "hea/literature_columns.h"
 
 #include <gtest/gtest.h>

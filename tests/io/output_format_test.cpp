@@ -1,5 +1,6 @@
 // Tests of the output formats: tsv a plain table, wyniki as "wyniki.txt", csv quoting, jsonl
 // numbers and nulls.
+#include "hea/row_builder.h"
 #include "hea/output_format.h"
 
 #include <gtest/gtest.h>
