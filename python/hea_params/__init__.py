@@ -22,7 +22,7 @@ from ._loader import load_core
 __version__: str = load_core().version
 
 from ._columns import columns  # noqa: E402 (after the check of the compiled part)
-from ._errors import DataError  # noqa: E402, DataWarning, FormulaError, FormulaWarning
+from ._errors import DataError, DataWarning, FormulaError, FormulaWarning  # noqa: E402
 from ._evaluate import evaluate  # noqa: E402
 from ._grid import GridCount, GridWarning, grid, grid_chunks, grid_count  # noqa: E402
 from ._reference import ReferenceData  # noqa: E402
