@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,7 +109,8 @@ std::string top_rows(const GridPlan& plan, const TableWriter& table,
 // The header, the pipeline; then the ranking's rows or the count.
 int screen(const BatchOptions& o, const GridPlan& plan, OutputFile& out) {
   const TableWriter table(o.format, plan.columns);
-  const GridTables tables(plan.grid, plan.properties, plan.data.enthalpy);
+  const GridTables tables(plan.grid, plan.properties, plan.data.enthalpy,
+                          grid_kernel_named(std::getenv("HEA_GRID_KERNEL")));
   std::vector<std::unique_ptr<GridWorker>> workers = make_grid_workers(tables, plan, o.jobs);
   const ChunkWork work{plan, table, workers};
   Progress progress;
