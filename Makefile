@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 # new warnings never stop an install.
 TEST_FLAGS := -DHEA_WERROR=ON
 
-.PHONY: deps test-deps build test test-plain test-clang test-sanitize demo clean bench fuzz
+.PHONY: deps test-deps build test test-plain test-clang test-sanitize demo clean bench fuzz docs
 
 deps:
 	tools/install-deps build
@@ -64,6 +64,11 @@ clean:
 # (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor), then the
 # Python module against the program on a million alloys (bench/python_bench.py).
 BENCH_N ?= 2000000
+# `make docs`: the generated blocks of README.md and docs/ (the --help texts, tables) written
+# again from the built program; the test docs_generated_blocks fails until they are.
+docs: build
+	$(PYTHON) tools/doc_blocks.py --program $(BUILD)/hea-params --update README.md docs/*.md
+
 bench: build
 	$(BUILD)/bench/hea_bench
 	bench/run_bench.sh $(BENCH_N) $(BUILD)

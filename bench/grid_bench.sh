@@ -66,7 +66,7 @@ for layout in "0.05 five" "0.01 five" "0.05 fifteen"; do
 done
 
 # The list path on the alloys of five at 1 %: their formulas as a list, through the batch mode.
-"$HEA" grid --step 0.01 --columns WZOR "${FIVE[@]}" | tail -n +2 >five.txt
+"$HEA" grid --step 0.01 --columns FORMULA "${FIVE[@]}" | tail -n +2 >five.txt
 n=$(wc -l <five.txt)
 best "$HEA" -j 1 -o /dev/null five.txt
 row "list path, the same 5 at 0.01" 1 "$n"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hea/row_builder.h"
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
 #include "hea/formula.h"

@@ -28,7 +28,7 @@ LATTICES = {"FCC", "BCC", "FCC+BCC"}
 
 
 def rows(program, list_path, radii):
-    columns = ",".join(["WZOR", "STRUKTURA", "PHASE_VEC"] + SOLID_SOLUTION_RULES)
+    columns = ",".join(["FORMULA", "STRUCTURE", "PHASE_VEC"] + SOLID_SOLUTION_RULES)
     done = subprocess.run([program, "--radii", radii, "--columns", columns, str(list_path)],
                           capture_output=True, check=True,
                           env={**os.environ, "LC_ALL": "C", "LANGUAGE": ""})
@@ -41,9 +41,9 @@ def solid_solution(structure):
 
 def agreement(table, verdict):
     if verdict == "PHASE_VEC":
-        compared = [r for r in table if r["STRUKTURA"] in LATTICES]
-        return sum(r[verdict] == r["STRUKTURA"] for r in compared), len(compared)
-    right = sum((r[verdict] == "SS") == solid_solution(r["STRUKTURA"]) for r in table)
+        compared = [r for r in table if r["STRUCTURE"] in LATTICES]
+        return sum(r[verdict] == r["STRUCTURE"] for r in compared), len(compared)
+    right = sum((r[verdict] == "SS") == solid_solution(r["STRUCTURE"]) for r in table)
     return right, len(table)
 
 

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hea/alloy_line.h"
 #include "hea/parameters.h"
 
 namespace hea {
@@ -36,19 +35,28 @@ enum class NumberSlot {
 inline constexpr int kNumberSlots = 17;
 
 struct Column {
-  std::string_view name;         // as in the table header: "VEC", "ENTALPIA"
+  std::string_view name;         // as in the table header: "VEC", "H_MIX"
   ColumnKind kind;
   int slot;                      // a TextSlot, or the index into a row's numbers
   std::string_view unit;         // "" when dimensionless or text
   std::string_view definition;   // the formula, in the notation of docs/parameters.md
   std::string_view description;  // one line of help text
   std::string_view source;       // where the definition comes from
+  std::string_view legacy_name{};  // the name in the legacy layout ("ENTALPIA"); "" when the same
 };
+
+// Which names a table's header and keys use: the standard English ones, or those of the legacy
+// layout (the wyniki format always has those).
+enum class ColumnNaming { english, legacy };
+
+// The column's name in that naming.
+std::string_view column_name(const Column& column, ColumnNaming naming);
 
 // Every column: those of the default table in its order, then those given only when asked for.
 std::span<const Column> column_registry();
 
-// The registry index of the column of that name (exact, case-sensitive), -1 when there is none.
+// The registry index of the column of that name, English or legacy (exact, case-sensitive), -1
+// when there is none.
 int find_column(std::string_view name);
 
 // The registry indexes of the eleven columns of the results table, in its order.
@@ -74,9 +82,5 @@ struct Row {
   std::string_view& text(TextSlot slot) { return texts[static_cast<std::size_t>(slot)]; }
   double& number(NumberSlot slot) { return numbers[static_cast<std::size_t>(slot)]; }
 };
-
-// The row of a list line's words and an alloy's seven parameters (the status is the caller's:
-// its text must outlive the row).
-Row make_row(const LineFields& fields, const Parameters& p);
 
 }  // namespace hea

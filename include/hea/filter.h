@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hea/printed_value.h"
+
 namespace hea {
 
 // The language, in order of binding (loosest first):
@@ -33,7 +35,10 @@ namespace hea {
 // range of a double, or one that underflows to zero from nonzero digits, is refused; subnormal
 // numbers are kept. White space (space, tab, CR, LF, VT, FF) may stand between any two tokens.
 //
-// Comparisons follow IEEE 754: with a NaN on either side, <, <=, >, >= and == are false and != is
+// A column is compared by its value as the tables print it, six decimals (printed_value of
+// hea/printed_value.h, the rule of the verdicts and of --top too): "H_MIX <= 3.2" holds for a
+// value printed 3.200000, whatever the digits beyond. Comparisons then follow IEEE 754: with a
+// NaN on either side, <, <=, >, >= and == are false and != is
 // true; -0.0 equals 0.0; infinities compare as usual. 'not' is the plain complement of what its
 // operand gives, so "not VEC >= 8" holds for a NaN VEC while "VEC < 8" does not: to keep only
 // rows whose column is a number, compare it ("VEC == VEC" is false just for NaN).
@@ -98,7 +103,8 @@ class Filter {
   friend class FilterBuilder;
 
   // A column against a number, as one strict IEEE comparison: holds when the column's value,
-  // with its sign flipped by sign, is below limit. x <= c is x < nextUp(c), x > c is -x < -c,
+  // with its sign flipped by sign, is below limit; the limit is the number turned into a bound
+  // on the unrounded value (smallest_printing_at_least), so no row is rounded to be tested. x <= c is x < nextUp(c), x > c is -x < -c,
   // x >= c is -x < -nextDown(c): exact for every x, NaN included, since c is finite (and
   // subnormals are not flushed to zero, as they never are without -ffast-math).
   struct Bound {
@@ -166,7 +172,7 @@ inline bool Filter::holds(const Bound& bound, const double* row) noexcept {
 }
 
 inline bool Filter::holds(const Pair& pair, const double* row) noexcept {
-  const double x = row[pair.lhs], y = row[pair.rhs];
+  const double x = printed_value(row[pair.lhs]), y = printed_value(row[pair.rhs]);
   const unsigned outcome = unsigned{x < y} | unsigned{y < x} << 1 | unsigned{x == y} << 2;
   return (pair.accept >> outcome & 1) != 0;
 }

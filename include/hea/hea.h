@@ -21,8 +21,12 @@
 #include "hea/columns.h"
 #include "hea/literature_columns.h"
 #include "hea/number_text.h"
+#include "hea/printed_value.h"
 #include "hea/output_format.h"
 
 #include "hea/composition_grid.h"
 #include "hea/filter.h"
 #include "hea/top_selection.h"
+
+#include "hea/row_builder.h"
+#include "hea/screen.h"

@@ -177,8 +177,8 @@ std::string_view verdict_text(Verdict v);
 // rounded to kComparedDecimals decimals, as the results table prints it: a value shown as 3.200000
 // counts as 3.2, so a boundary alloy whose sum comes out one rounding step above the bound (the
 // Takeuchi-Inoue dH of CoCrCuFeNi is the double 3.200000000000001) lands where the paper puts it.
-// The rounding is std::round(x * 1e6) / 1e6; it can differ from the printed text only for x
-// within a rounding step of a half-way point, never at a bound of this table.
+// The rounding is printed_value's (hea/printed_value.h), the same rule as --where and --top
+// follow: the value the six-decimal text reads back to.
 inline constexpr int kComparedDecimals = 6;
 
 enum class Limit : std::uint8_t {

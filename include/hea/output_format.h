@@ -31,10 +31,13 @@ const FormatInfo* find_format(std::string_view name);
 // names as keys, numbers as JSON numbers (the same six decimals) and null for nan and inf; bytes
 // that are not UTF-8 become U+FFFD. wyniki: the layout of "wyniki.txt": the header's names
 // separated by tabs, each data field followed by a tab, CR LF. Numbers everywhere as "%f"
-// writes them (nan, inf, -inf, -0.000000 in the text formats). Safe to share between threads.
+// writes them (nan, inf, -inf, -0.000000 in the text formats). The header and the jsonl keys
+// have the columns' names in the naming chosen; wyniki always has the legacy names. Safe to share
+// between threads.
 class TableWriter {
  public:
-  TableWriter(OutputFormat format, std::vector<int> columns);
+  TableWriter(OutputFormat format, std::vector<int> columns,
+              ColumnNaming naming = ColumnNaming::english);
 
   void append_header(std::string& out) const;  // nothing for jsonl
   void append_row(std::string& out, const Row& row) const;
@@ -48,6 +51,7 @@ class TableWriter {
 
  private:
   OutputFormat format_;
+  ColumnNaming naming_;
   std::vector<int> columns_;
   std::vector<Field> fields_;
 };

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "hea/printed_value.h"
+
 namespace hea {
 
 // Rows are ranked by their value as the tables print it (six decimals): two rows whose printed
@@ -35,10 +37,6 @@ class TopSelection {
 
   // The rows kept, best first.
   std::vector<RankedRow> best_first() const;
-
-  // The double that the six-decimal text of x reads back to: x rounded to six decimals, -0.0 for
-  // a negative that rounds to zero; infinities and NaN as they are.
-  static double printed_value(double x);
 
  private:
   // Whether the row comes before the other: a better key, or the same key and a lower rank.

@@ -6,14 +6,24 @@ from typing import Any, Iterable
 
 from . import _core
 
-#: Every column of the program's registry, in its order: name, whether it holds numbers, slot (a
+#: Every column of the program's registry, in its order: name, legacy_name (the name in the legacy
+#: layout, the name again when it has no other), whether it holds numbers, slot (a
 #: number index, or the name of a text: formula, condition, structure, source, or one a row
 #: computes: status, composition, the verdicts), index (the slot's index), whether a row computes
 #: it, unit, description, source.
 REGISTRY: tuple[dict[str, Any], ...] = tuple(_core.column_registry())
 #: The program's default table: the eleven columns of its results file.
 DEFAULT: tuple[dict[str, Any], ...] = tuple(REGISTRY[k] for k in _core.default_columns())
-_BY_NAME = {column["name"]: column for column in REGISTRY}
+#: The columns by name, English and legacy alike: a name is read in either vocabulary.
+_BY_NAME = {**{column["legacy_name"]: column for column in REGISTRY},
+            **{column["name"]: column for column in REGISTRY}}
+#: The English name of each legacy name that differs from it.
+LEGACY_TO_ENGLISH = {c["legacy_name"]: c["name"] for c in REGISTRY if c["legacy_name"] != c["name"]}
+
+
+def english(name: str) -> str:
+    """The English name of a column named in either vocabulary; any other name as it is."""
+    return LEGACY_TO_ENGLISH.get(name, name)
 
 
 def _names(columns: object) -> list[object]:
@@ -41,16 +51,19 @@ def choose(columns: Iterable[str] | str | None) -> list[dict[str, Any]]:
         if name not in _BY_NAME:
             raise ValueError(f"unknown column {name!r}; the columns are "
                              + ", ".join(c["name"] for c in REGISTRY))
-        if any(c["name"] == name for c in chosen):
+        column = _BY_NAME[name]
+        if any(c is column for c in chosen):
             raise ValueError(f"column {name!r} is named twice")
-        chosen.append(_BY_NAME[name])
+        chosen.append(column)
     return chosen
 
 
 def columns() -> list[dict[str, str]]:
-    """Every column evaluate() can give, in the registry's order: its name, unit, definition,
-    help text and source (as the program's --list-columns prints them)."""
-    return [{key: str(c[key]) for key in ("name", "unit", "definition", "description", "source")}
+    """Every column evaluate() can give, in the registry's order: its name, legacy name (that of
+    the wyniki layout, accepted wherever a name is read), unit, definition, help text and source
+    (as the program's --list-columns prints them)."""
+    return [{key: str(c[key]) for key in ("name", "legacy_name", "unit", "definition",
+                                          "description", "source")}
             for c in REGISTRY]
 
 

@@ -44,6 +44,7 @@ class Grid:
     def best(self, jobs: int) -> dict[str, Any]: ...
     def count(self, jobs: int) -> tuple[int, int]: ...
 
-def plan_grid(tables: ReferenceTables, elements: list[str], step: str, pick: str,
-              where: list[str], top: str, by: str, ascending: bool, count: bool, shard: str,
+def plan_grid(tables: ReferenceTables, elements: list[str], step: str,
+              pick: tuple[int, int] | None, where: list[str], top: int | None, by: str,
+              ascending: bool, count: bool, shard: tuple[int, int] | None,
               columns: list[int], radii: str) -> tuple[Grid | None, list[str], str]: ...

@@ -81,19 +81,20 @@ def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
              basis: str = "mole") -> pd.DataFrame:
     """The design parameters of each alloy formula: the program's results table as a DataFrame.
 
-    One row per formula, in input order, with the columns of the batch program's table (WZOR,
-    VEC, DELTA, CHI, ENTROPIA, T_TOPNIENIA, ENTALPIA, OMEGA, WARUNKI_PRZETWARZANIA,
-    STRUKTURA, ZRODLO) and the same values, bit for bit: numbers as float64, with nan and
-    +-inf where the table has them; texts as str.
+    One row per formula, in input order, with the columns of the batch program's table
+    (FORMULA, VEC, DELTA, DELTA_CHI, S_MIX, T_M, H_MIX, OMEGA, CONDITION, STRUCTURE, SOURCE)
+    and the same values, bit for bit: numbers as float64, with nan and +-inf where the table
+    has them; texts as str.
 
     formulas: an iterable of str (white space around a formula is ignored, as around the first
         word of a list line), a Series (its index is kept) or a DataFrame (its index is kept):
-        the column ``formula`` holds the formulas, and the columns WARUNKI_PRZETWARZANIA,
-        STRUKTURA and ZRODLO, when present, the list's three descriptive words.
+        the column ``formula`` holds the formulas, and the columns CONDITION, STRUCTURE and
+        SOURCE (or their legacy names), when present, the list's three descriptive words.
     elements, enthalpy: paths of an element file and a pair enthalpy matrix, as the program's
         -e and -m (the bundled tables when left out); or give ``data``, a ReferenceData.
     columns: the names of the columns wanted, in that order, from the program's registry
-        (``hea_params.columns()``); "all" for every one; default: the eleven of the results
+        (``hea_params.columns()``; a legacy name stands for its English one, under which the
+        column comes back); "all" for every one; default: the eleven of the results
         table. The literature's further columns (DELTA_W, LAMBDA, S_E, the verdicts, ...) are
         computed only when asked for.
     radii: the radius set of every radius-based column: "bundled" (the element table's),

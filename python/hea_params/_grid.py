@@ -45,14 +45,14 @@ def _step_text(step: object) -> str:
     return format(decimal.Decimal(step), "f")
 
 
-def _pick_text(pick: object) -> str:
+def _pick(pick: object) -> tuple[int, int] | None:
+    """pick=K or (K1, K2) as the range (K1, K2) the plan checks."""
     if pick is None:
-        return ""
-    if isinstance(pick, str):
-        return pick
+        return None
     if isinstance(pick, tuple) and len(pick) == 2:
-        return f"{_whole('pick', pick[0])}-{_whole('pick', pick[1])}"
-    return str(_whole("pick", pick))
+        return (_natural("pick", pick[0]), _natural("pick", pick[1]))
+    k = _natural("pick", pick)
+    return (k, k)
 
 
 def _whole(name: str, value: object) -> int:
@@ -64,12 +64,20 @@ def _whole(name: str, value: object) -> int:
         raise TypeError(f"{name} must be a whole number, not {type(value).__name__}") from None
 
 
-def _shard_text(shard: object) -> str:
+def _natural(name: str, value: object) -> int:
+    """A whole number from 0 on; whether it is in range is for the plan to say."""
+    number = _whole(name, value)
+    if number < 0:
+        raise ValueError(f"{name} must not be negative, not {number}")
+    return number
+
+
+def _shard(shard: object) -> tuple[int, int] | None:
     if shard is None:
-        return ""
+        return None
     if not isinstance(shard, tuple) or len(shard) != 2:
         raise TypeError("shard must be a pair (i, n): the i-th of n parts, from 1, as --shard I/N")
-    return f"{_whole('shard', shard[0])}/{_whole('shard', shard[1])}"
+    return (_natural("shard", shard[0]), _natural("shard", shard[1]))
 
 
 def _texts(name: str, values: object) -> list[str]:
@@ -93,9 +101,9 @@ def _plan(components: Iterable[str], options: dict[str, Any], chosen: Sequence[d
     top = options.get("top")
     job, notes, refusal = _core.plan_grid(
         ref._tables, _texts("components", components), _step_text(options.get("step", "0.05")),
-        _pick_text(options.get("pick")), _texts("where", options.get("where")),
-        "" if top is None else str(_whole("top", top)), options.get("by") or "",
-        bool(options.get("ascending", False)), count, _shard_text(options.get("shard")),
+        _pick(options.get("pick")), _texts("where", options.get("where")),
+        None if top is None else _natural("top", top), options.get("by") or "",
+        bool(options.get("ascending", False)), count, _shard(options.get("shard")),
         [_columns.REGISTRY.index(c) for c in chosen],
         _word("radii", options.get("radii", "bundled"), tuple(_core.radius_sets())))
     for note in notes:
@@ -226,7 +234,7 @@ def best_rows(frames: Sequence[pd.DataFrame], top: int, by: str,
     if not frames:
         raise ValueError("best_rows needs the frames of at least one shard")
     joined = pd.concat(frames)
-    key = pd.Series(_core.printed_values(joined[by].to_numpy(dtype=np.float64)),
+    key = pd.Series(_core.printed_values(joined[_columns.english(by)].to_numpy(dtype=np.float64)),
                     index=joined.index)
     order = key.sort_values(ascending=ascending, kind="stable", na_position="last")
     return joined.loc[order.index[:top]]

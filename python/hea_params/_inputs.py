@@ -11,8 +11,9 @@ import pandas as pd
 
 from ._columns import REGISTRY
 
-# The descriptive words of a list line, by text slot, under their results column names.
-_WORD_COLUMNS = {c["slot"]: c["name"] for c in REGISTRY
+# The descriptive words of a list line, by text slot, under their results column names (English
+# first, then legacy).
+_WORD_COLUMNS = {c["slot"]: (c["name"], c["legacy_name"]) for c in REGISTRY
                  if not c["number"] and c["slot"] in ("condition", "structure", "source")}
 
 
@@ -41,8 +42,11 @@ def _from_frame(frame: pd.DataFrame, formula: Hashable) -> FormulaInput:
     column = frame[formula]
     if isinstance(column, pd.DataFrame):
         raise ValueError(f"the DataFrame has more than one column named {formula!r}")
-    words = {slot: _word_texts(frame[name]) for slot, name in _WORD_COLUMNS.items()
-             if name in frame.columns and isinstance(frame[name], pd.Series)}
+    words = {}
+    for slot, names in _WORD_COLUMNS.items():
+        name = next((n for n in names if n in frame.columns), None)
+        if name is not None and isinstance(frame[name], pd.Series):
+            words[slot] = _word_texts(frame[name])
     return FormulaInput(column.tolist(), frame.index, words)
 
 

@@ -10,7 +10,7 @@ from typing import Any, Callable
 import numpy as np
 import pandas as pd
 
-from ._columns import DEFAULT, REGISTRY
+from ._columns import DEFAULT, LEGACY_TO_ENGLISH, REGISTRY
 from ._reference import PathLike
 
 _BY_EXTENSION = {".tsv": "tsv", ".txt": None, ".csv": "csv", ".jsonl": "jsonl",
@@ -64,9 +64,17 @@ _READERS: dict[str, Callable[[PathLike], pd.DataFrame]] = {
     "tsv": _read_tsv, "csv": _read_csv, "jsonl": _read_jsonl}
 
 
+def _english(frame: pd.DataFrame) -> pd.DataFrame:
+    """A table of the legacy header (wyniki.txt, --names legacy) under the English names."""
+    renamed = {old: new for old, new in LEGACY_TO_ENGLISH.items()
+               if old in frame.columns and new not in frame.columns}
+    return frame.rename(columns=renamed) if renamed else frame
+
+
 def _typed(frame: pd.DataFrame) -> pd.DataFrame:
     """The registry's number columns as float64 ("nan", "inf", "-0.000000" and null included),
     its text columns as str; other columns as read."""
+    frame = _english(frame)
     for column in REGISTRY:
         name = column["name"]
         if name not in frame.columns:
@@ -85,7 +93,8 @@ def read_results(path: PathLike, format: str | None = None) -> pd.DataFrame:
     format: "tsv" (both layouts: the standard table and that of wyniki.txt, whose rows end in a
     tab and CR LF; "wyniki" is the same), "csv" or "jsonl"; by default from the file's
     extension (.tsv, .csv, .jsonl) or, for any other, from its first line. The numbers are the
-    six-decimal values of the text; in jsonl an empty value (null) reads as nan.
+    six-decimal values of the text; in jsonl an empty value (null) reads as nan. A table with
+    the legacy header (wyniki.txt, ``--names legacy``) comes back under the English names.
     """
     if isinstance(path, bytes) or not isinstance(path, (str, os.PathLike)):
         raise TypeError(f"path must be a str or os.PathLike, not {type(path).__name__}")

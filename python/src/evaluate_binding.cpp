@@ -34,8 +34,8 @@ py::dict results(const RunNotes& run, py::dict numbers, py::dict computed,
   return out;
 }
 
-// What the wanted columns need computed, from their slots.
-hea::LiteratureNeeds literature_needs_of_slots(const std::vector<int>& number_slots,
+// The wanted columns, from their slots.
+std::vector<int> columns_of_slots(const std::vector<int>& number_slots,
                                                const std::vector<int>& text_slots) {
   std::vector<int> columns;
   for (std::size_t k = 0; k < hea::column_registry().size(); ++k) {
@@ -44,7 +44,7 @@ hea::LiteratureNeeds literature_needs_of_slots(const std::vector<int>& number_sl
     if (std::find(slots.begin(), slots.end(), c.slot) != slots.end())
       columns.push_back(static_cast<int>(k));
   }
-  return hea::literature_needs(columns);
+  return columns;
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ py::dict evaluate_list(const py::list& formulas, const ReferenceTables& tables,
     computed[k].resize(texts.views.size());
     batch.texts.at(static_cast<std::size_t>(request.text_slots[k])) = computed[k].data();
   }
-  batch.needs = literature_needs_of_slots(request.number_slots, request.text_slots);
+  batch.row_columns = columns_of_slots(request.number_slots, request.text_slots);
   const RowPlan plan{texts.views.size(), 4096, request.jobs, request.note_limit};
   RunNotes run;
   {

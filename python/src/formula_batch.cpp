@@ -6,6 +6,7 @@
 
 #include "hea/evaluator.h"
 #include "hea/findings.h"
+#include "hea/row_builder.h"
 #include "io/messages.h"
 
 namespace hea::binding {
@@ -13,12 +14,13 @@ namespace {
 
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
-  Worker(const hea::ReferenceData& data, const hea::EvaluatorOptions& reading)
-      : evaluator(data, reading) {}
+  Worker(const hea::ReferenceData& data, const hea::EvaluatorOptions& reading,
+         std::span<const int> columns)
+      : evaluator(data, reading), rows(data, reading.radii, columns) {}
   hea::Evaluator evaluator;
+  hea::RowBuilder rows;
   hea::RecordsNoted noted;
   hea::Notes notes;
-  hea::LiteratureWork literature;
 };
 
 // The notes come as "file:line: text"; with no file and no line that is ": text".
@@ -43,19 +45,13 @@ struct ChunkWork {
   const FormulaBatch& batch;
   std::vector<std::unique_ptr<Worker>>& workers;
 
-  // The row as the batch program's table has it: the seven numbers, and the further columns
-  // computed as there (the bundled radii are in Å, the published sets in pm).
+  // The row as the batch program's table has it.
   void store(const hea::AlloyEvaluation& alloy, Worker& w, std::size_t row) const {
-    hea::Row values = hea::make_row({}, alloy.parameters);
-    const double unit_pm = batch.reading.radii == hea::RadiusSet::bundled ? 100.0 : 1.0;
-    hea::fill_literature_columns(batch.needs, alloy, *batch.data, unit_pm, w.literature, values);
+    const hea::Row& values = w.rows.alloy_row(alloy);
     for (std::size_t slot = 0; slot < values.numbers.size(); ++slot)
       if (batch.columns[slot] != nullptr) batch.columns[slot][row] = values.numbers[slot];
-    std::string* status = batch.texts[static_cast<std::size_t>(hea::TextSlot::status)];
-    if (status != nullptr) hea::append_status(status[row], alloy.findings);
     for (std::size_t slot = 0; slot < values.texts.size(); ++slot)
-      if (batch.texts[slot] != nullptr && slot != static_cast<std::size_t>(hea::TextSlot::status))
-        batch.texts[slot][row].assign(values.texts[slot]);
+      if (batch.texts[slot] != nullptr) batch.texts[slot][row].assign(values.texts[slot]);
   }
 
   void operator()(RowChunk& chunk, unsigned worker_index) const {
@@ -85,7 +81,7 @@ RunNotes evaluate_formulas(const FormulaBatch& batch, const RowPlan& plan,
                            const std::function<bool()>& stop_asked) {
   std::vector<std::unique_ptr<Worker>> workers;
   for (unsigned k = 0; k < worker_count(plan); ++k)
-    workers.push_back(std::make_unique<Worker>(*batch.data, batch.reading));
+    workers.push_back(std::make_unique<Worker>(*batch.data, batch.reading, batch.row_columns));
   return fill_rows(plan, ChunkWork{batch, workers}, stop_asked);
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hea/columns.h"
 #include "hea/evaluator.h"
@@ -26,7 +27,7 @@ struct FormulaBatch {
   // null when the column is not wanted.
   std::array<std::string*, hea::kTextSlots> texts{};
   hea::EvaluatorOptions reading;  // syntax, group reading, basis and radius set
-  hea::LiteratureNeeds needs;     // the further columns wanted, or a filter's
+  std::vector<int> row_columns;   // the wanted columns, registry indexes
   // A malformed formula or an unknown symbol ends the run at that row (its note is the stop).
   bool strict = false;
 };

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "grid_rows.h"
+#include "hea/screen.h"
 #include "hea/top_selection.h"
+#include "io/screen_messages.h"
 #include "python_text.h"
 #include "reference_tables.h"
 #include "signal_check.h"
@@ -19,41 +21,18 @@ namespace hea::binding {
 namespace py = pybind11;
 namespace {
 
-// The grid's arguments as the program's grid options: texts as the command line gives them.
-struct GridArguments {
-  std::vector<std::string> elements;
-  std::string step, pick;
-  std::vector<std::string> where;
-  std::string top, by;
-  bool ascending = false;
-  bool count = false;
-  std::string shard;
-  std::vector<int> columns;  // registry indexes
-  std::string radii;
-};
-
-hea::BatchOptions batch_options(GridArguments a) {
-  hea::BatchOptions o;
-  const hea::RadiusSetInfo* set = hea::find_radius_set(a.radii);
-  if (set == nullptr) throw py::value_error("unknown radius set '" + a.radii + "'");
-  o.reading.radii = set->set;
-  o.columns = std::move(a.columns);
-  o.grid = hea::GridOptions{std::move(a.elements), std::move(a.step), std::move(a.pick),
-                            std::move(a.where),    std::move(a.top),  std::move(a.by),
-                            a.ascending,           a.count,           std::move(a.shard)};
-  return o;
-}
-
 // (job or None, [warning], refusal): the warnings are shown before the refusal is raised.
-py::tuple plan_grid(const ReferenceTables& tables, GridArguments arguments) {
-  const hea::BatchOptions o = batch_options(std::move(arguments));
-  hea::GridPlanReport report;
-  std::optional<hea::GridPlan> plan = hea::make_grid_plan(o, *tables.data, report);
+py::tuple plan_grid(const ReferenceTables& tables, const hea::Screen& screen) {
+  const hea::PlannedScreen planned = hea::plan_screen(screen, *tables.data);
   py::list warnings;
-  for (const std::string& text : report.warnings) warnings.append(python_text(text));
+  for (const hea::ScreenIssue& warning : planned.warnings)
+    for (const std::string& text : hea::screen_warning_texts(warning, screen, *tables.data))
+      warnings.append(python_text(text));
   py::object job = py::none();
-  if (plan) job = py::cast(std::make_shared<GridJob>(std::move(*plan)));
-  return py::make_tuple(job, warnings, python_text(report.refusal));
+  std::string refusal;
+  if (planned.plan) job = py::cast(std::make_shared<GridJob>(planned.plan));
+  else refusal = hea::screen_refusal_text(planned.refusal, screen, *tables.data);
+  return py::make_tuple(job, warnings, python_text(refusal));
 }
 
 // One column of every block into one array: column(block) is the block's vector.
@@ -91,60 +70,53 @@ py::dict pass_dict(const GridJob& job, const GridPass& pass) {
   out["formulas"] = texts_of(pass, [](const GridRows& b) -> auto& { return b.formulas; });
   out["numbers"] = std::move(numbers);
   out["texts"] = std::move(texts);
-  out["stop"] = pass.stop;
-  out["evaluated"] = pass.evaluated;
-  out["passed"] = pass.passed;
+  out["stop"] = pass.totals.stop;
+  out["evaluated"] = pass.totals.evaluated;
+  out["passed"] = pass.totals.passed;
   return out;
 }
 
 // Runs a pass without the interpreter lock; Ctrl-C raises KeyboardInterrupt.
-template <class Run>
-GridPass unlocked(Run&& run) {
+GridPass unlocked(const GridJob& job, std::uint64_t begin, std::uint64_t max_rows, unsigned jobs) {
   SignalCheck check;
   GridPass pass;
   {
     py::gil_scoped_release released;
-    pass = run([&check] { return check(); });
+    pass = grid_pass(job, begin, max_rows, jobs, [&check] { return check(); });
   }
-  if (pass.interrupted) throw py::error_already_set();
+  if (pass.totals.interrupted) throw py::error_already_set();
   return pass;
 }
 
-py::dict rows(GridJob& job, std::uint64_t begin, std::uint64_t max_rows, unsigned jobs) {
-  if (!job.tables || job.plan.top || job.plan.count_only)
-    throw std::logic_error("Grid.rows: a plan of rows is needed");
-  begin = std::clamp(begin, job.plan.ranks.begin, job.plan.ranks.end);
-  return pass_dict(job, unlocked([&](const StopAsked& stop) {
-                     return grid_pass(job, begin, max_rows, jobs, stop);
-                   }));
+constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
+
+py::dict rows(const GridJob& job, std::uint64_t begin, std::uint64_t max_rows, unsigned jobs) {
+  const hea::Screen& s = hea::screen_of(*job.plan);
+  if (s.top || s.count_only) throw std::logic_error("Grid.rows: a plan of rows is needed");
+  return pass_dict(job, unlocked(job, begin, max_rows, jobs));
 }
 
 py::dict best(const GridJob& job, unsigned jobs) {
-  if (!job.plan.top) throw std::logic_error("Grid.best: a plan with a ranking is needed");
-  return pass_dict(job, unlocked([&](const StopAsked& stop) {
-                     return grid_best(job, jobs, stop);
-                   }));
+  if (!hea::screen_of(*job.plan).top)
+    throw std::logic_error("Grid.best: a plan with a ranking is needed");
+  return pass_dict(job, unlocked(job, hea::screen_ranks(*job.plan).begin, kAll, jobs));
 }
 
 // (compositions, passing) of the plan's ranks; without conditions from the count alone.
-py::tuple count(GridJob& job, unsigned jobs) {
-  const std::uint64_t size = job.plan.ranks.end - job.plan.ranks.begin;
-  if (!job.plan.evaluates()) return py::make_tuple(size, size);
-  const GridPass pass = unlocked([&](const StopAsked& stop) {
-    return grid_pass(job, job.plan.ranks.begin, std::numeric_limits<std::uint64_t>::max(), jobs,
-                     stop);
-  });
-  return py::make_tuple(pass.evaluated, pass.passed);
+py::tuple count(const GridJob& job, unsigned jobs) {
+  const GridPass pass = unlocked(job, hea::screen_ranks(*job.plan).begin, kAll, jobs);
+  return py::make_tuple(pass.totals.evaluated, pass.totals.passed);
 }
 
 }  // namespace
 
 void define_grid(py::module_& m) {
   py::class_<GridJob, std::shared_ptr<GridJob>>(m, "Grid", "A planned grid: see hea_params.grid.")
-      .def_property_readonly("total", [](const GridJob& j) { return j.plan.total; },
+      .def_property_readonly("total", [](const GridJob& j) { return hea::screen_total(*j.plan); },
                              "Compositions of the whole grid.")
       .def_property_readonly("ranks", [](const GridJob& j) {
-        return py::make_tuple(j.plan.ranks.begin, j.plan.ranks.end);
+        const hea::RankRange ranks = hea::screen_ranks(*j.plan);
+        return py::make_tuple(ranks.begin, ranks.end);
       }, "The ranks [begin, end) this plan evaluates: its shard.")
       .def("rows", &rows, py::arg("begin"), py::arg("max_rows"), py::arg("jobs"),
            "The passing rows from rank begin on, at most max_rows of them.")
@@ -155,7 +127,7 @@ void define_grid(py::module_& m) {
       [](const py::array_t<double, py::array::c_style | py::array::forcecast>& values) {
         py::array_t<double> out(values.size());
         for (py::ssize_t k = 0; k < values.size(); ++k)
-          out.mutable_data()[k] = hea::TopSelection::printed_value(values.data()[k]);
+          out.mutable_data()[k] = hea::printed_value(values.data()[k]);
         return out;
       },
       py::arg("values"),
@@ -163,17 +135,31 @@ void define_grid(py::module_& m) {
   m.def(
       "plan_grid",
       [](const ReferenceTables& tables, std::vector<std::string> elements, std::string step,
-         std::string pick, std::vector<std::string> where, std::string top, std::string by,
-         bool ascending, bool count, std::string shard, std::vector<int> columns,
-         std::string radii) {
-        return plan_grid(tables, {std::move(elements), std::move(step), std::move(pick),
-                                  std::move(where), std::move(top), std::move(by), ascending,
-                                  count, std::move(shard), std::move(columns), std::move(radii)});
+         std::optional<std::pair<std::uint32_t, std::uint32_t>> pick,
+         std::vector<std::string> where, std::optional<std::uint64_t> top, std::string by,
+         bool ascending, bool count, std::optional<std::pair<std::uint64_t, std::uint64_t>> shard,
+         std::vector<int> columns, const std::string& radii) {
+        const hea::RadiusSetInfo* set = hea::find_radius_set(radii);
+        if (set == nullptr) throw py::value_error("unknown radius set '" + radii + "'");
+        hea::Screen s;
+        s.elements = std::move(elements);
+        s.step = std::move(step);
+        if (pick) s.pick = hea::PickRange{pick->first, pick->second};
+        s.where = std::move(where);
+        s.top = top;
+        s.by = std::move(by);
+        s.ascending = ascending;
+        s.count_only = count;
+        if (shard) s.shard = hea::Shard{shard->first, shard->second};
+        s.columns = std::move(columns);
+        s.radii = set->set;
+        return plan_grid(tables, s);
       },
       py::arg("tables"), py::arg("elements"), py::arg("step"), py::arg("pick"), py::arg("where"),
       py::arg("top"), py::arg("by"), py::arg("ascending"), py::arg("count"), py::arg("shard"),
       py::arg("columns"), py::arg("radii"),
-      "(Grid or None, [warning], refusal) of the grid's texts, as the program's grid options.");
+      "(Grid or None, [warning], refusal) of a screen: the grid's texts, pick (K1, K2) or None, "
+      "the conditions, top K or None, shard (I, N) or None.");
 }
 
 }  // namespace hea::binding

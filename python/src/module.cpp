@@ -9,7 +9,7 @@
 #include "grid_binding.h"
 #include "hea/columns.h"
 #include "hea/version.h"
-#include "options.h"
+#include "core/worker_threads.h"
 #include "python_text.h"
 #include "reference_tables.h"
 
@@ -43,6 +43,7 @@ py::list registry_list() {
   for (const hea::Column& c : hea::column_registry()) {
     py::dict column;
     column["name"] = std::string(c.name);
+    column["legacy_name"] = std::string(hea::column_name(c, hea::ColumnNaming::legacy));
     column["number"] = c.kind == hea::ColumnKind::number;
     if (c.kind == hea::ColumnKind::number) column["slot"] = c.slot;
     else column["slot"] = kTextSlotNames[c.slot];

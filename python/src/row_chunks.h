@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "io/pipeline.h"
+#include "core/pipeline.h"
 #include "io/warnings.h"
 
 namespace hea::binding {

@@ -16,7 +16,7 @@ import hea_params
 from conftest import (EXAMPLE_LIST, ENTHALPY_FILE, SPECIAL_FORMULAS, element_file_with_fe_radius,
                       formulas_of, run_program)
 
-NUMBERS = ["VEC", "DELTA", "CHI", "ENTROPIA", "T_TOPNIENIA", "ENTALPIA", "OMEGA"]
+NUMBERS = ["VEC", "DELTA", "DELTA_CHI", "S_MIX", "T_M", "H_MIX", "OMEGA"]
 
 
 def table_rows(tsv: str) -> list[list[str]]:
@@ -41,7 +41,7 @@ def assert_same_bits(df, expected: list[list[float]]) -> None:
     got = df[NUMBERS].to_numpy()
     assert got.shape == (len(expected), 7)
     for row, (mine, theirs) in enumerate(zip(got, expected)):
-        assert [bits(x) for x in mine] == [bits(x) for x in theirs], (row, df["WZOR"][row])
+        assert [bits(x) for x in mine] == [bits(x) for x in theirs], (row, df["FORMULA"][row])
 
 
 @pytest.fixture
@@ -61,7 +61,7 @@ def test_the_table_text_of_the_program(program, lists, name, tmp_path):
     rows = table_rows(tsv)
     assert len(rows) == len(df)
     for k, (row, numbers) in enumerate(zip(rows, df[NUMBERS].to_numpy())):
-        assert df["WZOR"][k] == row[0]
+        assert df["FORMULA"][k] == row[0]
         assert ["%f" % value for value in numbers] == row[1:8], (k, row[0])
         for value, text in zip(numbers, row[1:8]):
             assert math.isnan(value) or bits(float(text)) == bits(float("%.6f" % value))

@@ -10,20 +10,19 @@ import hea_params
 from hea_params._columns import DEFAULT, REGISTRY
 
 NAMES = [c["name"] for c in DEFAULT]
-TEXTS = ["WZOR", "WARUNKI_PRZETWARZANIA", "STRUKTURA", "ZRODLO"]
+TEXTS = ["FORMULA", "CONDITION", "STRUCTURE", "SOURCE"]
 
 
 def test_the_table_has_the_programs_columns_and_types():
     df = hea_params.evaluate(["AlCoCrFeNi", "CoCrFeMnNi"])
-    assert list(df.columns) == NAMES == ["WZOR", "VEC", "DELTA", "CHI", "ENTROPIA",
-                                         "T_TOPNIENIA", "ENTALPIA", "OMEGA",
-                                         "WARUNKI_PRZETWARZANIA", "STRUKTURA", "ZRODLO"]
+    assert list(df.columns) == NAMES == ["FORMULA", "VEC", "DELTA", "DELTA_CHI", "S_MIX", "T_M",
+                                         "H_MIX", "OMEGA", "CONDITION", "STRUCTURE", "SOURCE"]
     for name in NAMES:
         expected = object if name in TEXTS else np.float64
         assert df[name].dtype == expected, name
     assert all(type(v) is str for name in TEXTS for v in df[name])
     assert list(df.index) == [0, 1]
-    assert df["ENTALPIA"].round(2).tolist() == [-12.32, -4.16]
+    assert df["H_MIX"].round(2).tolist() == [-12.32, -4.16]
 
 
 @pytest.mark.parametrize("make", [list, tuple, iter, np.array, lambda fs: (f for f in fs)],
@@ -31,8 +30,8 @@ def test_the_table_has_the_programs_columns_and_types():
 def test_any_iterable_of_str_gives_one_row_per_formula_in_order(make):
     formulas = ["CoCrFeMnNi", "Fe", "AlCoCrFeNi", "Fe", "NbMoTaW"]
     df = hea_params.evaluate(make(formulas))
-    assert df["WZOR"].tolist() == formulas
-    assert (df["WARUNKI_PRZETWARZANIA"] == "").all()
+    assert df["FORMULA"].tolist() == formulas
+    assert (df["CONDITION"] == "").all()
     assert df["VEC"].tolist() == hea_params.evaluate(formulas)["VEC"].tolist()
 
 
@@ -40,26 +39,28 @@ def test_a_series_keeps_its_index():
     series = pd.Series(["AlCoCrFeNi", "CoCrFeMnNi"], index=["a", "b"])
     df = hea_params.evaluate(series)
     assert list(df.index) == ["a", "b"]
-    assert df.loc["b", "WZOR"] == "CoCrFeMnNi"
+    assert df.loc["b", "FORMULA"] == "CoCrFeMnNi"
 
 
-def test_a_dataframe_gives_its_formulas_and_descriptive_words():
+@pytest.mark.parametrize("structure, source", [("STRUCTURE", "SOURCE"), ("STRUKTURA", "ZRODLO")],
+                         ids=["english", "legacy"])
+def test_a_dataframe_gives_its_formulas_and_descriptive_words(structure, source):
     frame = pd.DataFrame({"alloy": ["CoCrFeMnNi", "AlCoCrFeNi", "Fe"],
-                          "STRUKTURA": ["FCC", None, 3],
-                          "ZRODLO": ["Cantor2004", np.nan, "x"],
+                          structure: ["FCC", None, 3],
+                          source: ["Cantor2004", np.nan, "x"],
                           "other": [1, 2, 3]}, index=[10, 20, 30])
     df = hea_params.evaluate(frame, formula="alloy")
     assert list(df.index) == [10, 20, 30]
-    assert df["WZOR"].tolist() == ["CoCrFeMnNi", "AlCoCrFeNi", "Fe"]
-    assert df["STRUKTURA"].tolist() == ["FCC", "", "3"]  # an empty cell is a missing word
-    assert df["ZRODLO"].tolist() == ["Cantor2004", "", "x"]
-    assert df["WARUNKI_PRZETWARZANIA"].tolist() == ["", "", ""]
+    assert df["FORMULA"].tolist() == ["CoCrFeMnNi", "AlCoCrFeNi", "Fe"]
+    assert df["STRUCTURE"].tolist() == ["FCC", "", "3"]  # an empty cell is a missing word
+    assert df["SOURCE"].tolist() == ["Cantor2004", "", "x"]
+    assert df["CONDITION"].tolist() == ["", "", ""]
     assert "other" not in df.columns
 
 
 def test_white_space_around_a_formula_is_ignored_as_in_a_list_line():
     df = hea_params.evaluate([" AlCoCrFeNi\t", "AlCoCrFeNi\r\n"])
-    assert df["WZOR"].tolist() == ["AlCoCrFeNi", "AlCoCrFeNi"]
+    assert df["FORMULA"].tolist() == ["AlCoCrFeNi", "AlCoCrFeNi"]
     assert df["OMEGA"][0] == df["OMEGA"][1] == hea_params.evaluate(["AlCoCrFeNi"])["OMEGA"][0]
 
 
@@ -70,11 +71,20 @@ def test_no_formulas_give_an_empty_table_with_every_column():
 
 
 def test_columns_are_chosen_by_name_in_the_order_given():
+    # a legacy name stands for its English one
     df = hea_params.evaluate(["AlCoCrFeNi"], columns=["OMEGA", "WZOR", "DELTA"])
-    assert list(df.columns) == ["OMEGA", "WZOR", "DELTA"]
+    assert list(df.columns) == ["OMEGA", "FORMULA", "DELTA"]
     full = hea_params.evaluate(["AlCoCrFeNi"])
     assert df["OMEGA"][0] == full["OMEGA"][0] and df["DELTA"][0] == full["DELTA"][0]
     assert list(hea_params.evaluate(["Fe"], columns=[]).columns) == []
+    with pytest.raises(ValueError, match="'H_MIX' is named twice"):
+        hea_params.evaluate(["Fe"], columns=["ENTALPIA", "H_MIX"])
+
+
+def test_columns_lists_both_names():
+    names = {c["name"]: c["legacy_name"] for c in hea_params.columns()}
+    assert names["H_MIX"] == "ENTALPIA" and names["FORMULA"] == "WZOR"
+    assert names["DELTA_W"] == "DELTA_W"  # a column of no other name
 
 
 @pytest.mark.parametrize("arguments, error, text", [
@@ -147,7 +157,7 @@ def _literal(text: str) -> str:
     (dict(), "STATUS", ["ok", "ok"]),
 ], ids=["delta_w", "verdict", "composition", "status"])
 def test_the_further_columns_are_the_programs(kwargs, column, values):
-    df = hea_params.evaluate(["CoCrFeNiAl", "CoCrFeNiCu"], columns=["WZOR", column], **kwargs)
+    df = hea_params.evaluate(["CoCrFeNiAl", "CoCrFeNiCu"], columns=["FORMULA", column], **kwargs)
     got = df[column].round(6).tolist() if df[column].dtype == np.float64 else df[column].tolist()
     assert got == values
 

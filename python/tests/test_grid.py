@@ -72,10 +72,10 @@ def assert_same_bits(a: pd.DataFrame, b: pd.DataFrame) -> None:
 @pytest.mark.parametrize("g", GRIDS, ids=range(len(GRIDS)))
 def test_the_rows_are_the_programs_with_the_bits_of_evaluate(program, g):
     df = _call(g, columns="all")
-    assert df["WZOR"].tolist() == _program_formulas(program, g)
+    assert df["FORMULA"].tolist() == _program_formulas(program, g)
     assert df.index.name == "rank" and df.index.dtype == np.uint64
     assert df.index.is_monotonic_increasing
-    listed = hea_params.evaluate(df["WZOR"].tolist(), columns="all", radii=g.get("radii", "bundled"))
+    listed = hea_params.evaluate(df["FORMULA"].tolist(), columns="all", radii=g.get("radii", "bundled"))
     assert_same_bits(df.reset_index(drop=True), listed)
 
 
@@ -85,7 +85,7 @@ def test_the_best_rows_are_the_programs_in_its_order(program, top, by, ascending
     g = dict(components=CANTOR, step="0.05", where="DELTA < 4", top=top, by=by,
              ascending=ascending)
     df = _call(g)
-    assert df["WZOR"].tolist() == _program_formulas(program, g)
+    assert df["FORMULA"].tolist() == _program_formulas(program, g)
     assert len(df) == top
 
 
@@ -191,7 +191,7 @@ def test_other_tables_change_the_rows(tmp_path):
     other = element_file_with_fe_radius(tmp_path, "1.40")
     df = hea_params.grid(["Fe", "Ni"], step="0.25", elements=other)
     assert_same_bits(df.reset_index(drop=True),
-                     hea_params.evaluate(df["WZOR"].tolist(), elements=other))
+                     hea_params.evaluate(df["FORMULA"].tolist(), elements=other))
     assert not df["DELTA"].equals(hea_params.grid(["Fe", "Ni"], step="0.25")["DELTA"])
 
 

@@ -88,7 +88,7 @@ def test_the_guo_window_and_the_ringed_alloys_on_the_delta_enthalpy_map(example_
 
 
 def frame(rows: list[tuple[float, float, float, str]]) -> pd.DataFrame:
-    return pd.DataFrame(rows, columns=["DELTA", "ENTALPIA", "OMEGA", "STRUKTURA"])
+    return pd.DataFrame(rows, columns=["DELTA", "H_MIX", "OMEGA", "STRUCTURE"])
 
 
 @pytest.mark.parametrize("draw, left_out, text", [
@@ -132,12 +132,12 @@ def test_many_kinds_share_one_other_colour():
 
 
 def test_one_colour_without_a_column_to_colour_by():
-    df = frame([(1.0, -5.0, 3.0, "FCC"), (2.0, -1.0, 3.0, "BCC")]).drop(columns="STRUKTURA")
+    df = frame([(1.0, -5.0, 3.0, "FCC"), (2.0, -1.0, 3.0, "BCC")]).drop(columns="STRUCTURE")
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         ax = plot.omega_delta_map(df, color_by=None, ax=Figure().add_subplot())
     assert [c.get_label() for c in ax.collections if c.get_gid() == "hea-points-0"] == ["alloys (2)"]
-    with pytest.raises(ValueError, match="no column 'STRUKTURA' to colour by"):
+    with pytest.raises(ValueError, match="no column 'STRUCTURE' to colour by"):
         plot.delta_enthalpy_map(df, ax=Figure().add_subplot())
 
 

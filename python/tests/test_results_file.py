@@ -39,7 +39,7 @@ def expected() -> pd.DataFrame:
     """The list evaluated by the module, its numbers rounded as the table writes them."""
     lines = [line.split() + [""] * 4 for line in LIST.splitlines()]
     frame = pd.DataFrame([words[:4] for words in lines],
-                         columns=["formula", "WARUNKI_PRZETWARZANIA", "STRUKTURA", "ZRODLO"])
+                         columns=["formula", "CONDITION", "STRUCTURE", "SOURCE"])
     with pytest.warns(hea_params.FormulaWarning):
         df = hea_params.evaluate(frame)
     numbers = df.columns[1:8]
@@ -56,7 +56,7 @@ def test_each_format_reads_back_as_evaluate_gives_it(program, tmp_path, expected
     if format == "jsonl":  # null stands for nan and inf alike
         expected = expected.replace([np.inf, -np.inf], np.nan)
     pd.testing.assert_frame_equal(df, expected)
-    assert np.signbit(df["ENTROPIA"][3])  # -0.000000 of one component
+    assert np.signbit(df["S_MIX"][3])  # -0.000000 of one component
 
 
 def test_the_standard_tsv_layout_reads_as_the_wyniki_layout(program, tmp_path, expected):
@@ -80,7 +80,7 @@ def test_the_example_list_reads_back(program, tmp_path):
     out = tmp_path / "wyniki.tsv"
     subprocess.run([program, "-o", out, EXAMPLE_LIST], check=True)
     df = hea_params.read_results(out)
-    assert len(df) == 23 and df["STRUKTURA"][0] == "FCC"
+    assert len(df) == 23 and df["STRUCTURE"][0] == "FCC"
 
 
 @pytest.mark.parametrize("path, format, error", [

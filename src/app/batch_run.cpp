@@ -18,11 +18,11 @@
 #include "exit_status.h"
 #include "hea/evaluator.h"
 #include "io/list_reader.h"
-#include "hea/literature_columns.h"
 #include "io/messages.h"
 #include "io/output_file.h"
 #include "hea/output_format.h"
-#include "io/pipeline.h"
+#include "hea/row_builder.h"
+#include "core/pipeline.h"
 #include "io/translation.h"
 #include "progress.h"
 #include "reference_files.h"
@@ -83,42 +83,19 @@ std::uint64_t list_size(int fd) {
 
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
-  Worker(const ReferenceData& data, const EvaluatorOptions& options) : evaluator(data, options) {}
+  Worker(const ReferenceData& data, const EvaluatorOptions& options, std::span<const int> columns)
+      : evaluator(data, options), rows(data, options.radii, columns) {}
   Evaluator evaluator;
+  RowBuilder rows;
   RecordsNoted noted;
   Notes notes;
-  LiteratureWork literature;
-  std::string status;  // the STATUS text of the row being written
 };
 
 struct ChunkWork {
   const BatchOptions& options;
   const TableWriter& writer;
-  const LiteratureNeeds needs;
-  const bool shows_status;  // the table has the STATUS column
   std::string_view list_name;
   std::vector<std::unique_ptr<Worker>>& workers;
-
-  // The bundled radii are in Å, the published sets in pm.
-  double radius_unit_pm() const {
-    return options.reading.radii == RadiusSet::bundled ? 100.0 : 1.0;
-  }
-
-  // The values of a line's row: the seven numbers (nan for a line cut at the length limit), the
-  // further columns shown, the status. Its texts point into the line and into the worker.
-  Row row_of(Worker& w, const LineFields& fields, const AlloyEvaluation& alloy, bool cut,
-             const Findings& found) const {
-    Row row = make_row(fields, cut ? kNanParameters : alloy.parameters);
-    if (!cut)
-      fill_literature_columns(needs, alloy, w.evaluator.data(), radius_unit_pm(), w.literature,
-                              row);
-    if (shows_status) {
-      w.status.clear();
-      append_status(w.status, found);
-      row.text(TextSlot::status) = w.status;
-    }
-    return row;
-  }
 
   // One list line to its row, its warnings and, under --strict, the end of the run. A line cut
   // at the length limit is malformed.
@@ -140,7 +117,7 @@ struct ChunkWork {
       w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
       c.strict_failure = true;
     } else {
-      writer.append_row(c.output, row_of(w, fields, alloy, cut, found));
+      writer.append_row(c.output, w.rows.line_row(fields, alloy, found, cut));
       ++c.rows;
     }
     c.log.add(w.notes);
@@ -209,23 +186,20 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   OnceFilter once;
   ChunkWriter writer{out, progress, once};
   const std::vector<int> columns = shown_columns(o);
-  const TableWriter table(o.format, columns);
+  const TableWriter table(o.format, columns, o.names);
   std::string header;
   table.append_header(header);
   if (!writer.write(header)) return writer.status;
   std::vector<std::unique_ptr<Worker>> workers;
   for (unsigned k = 0; k < o.jobs; ++k)
-    workers.push_back(std::make_unique<Worker>(data, o.reading));
+    workers.push_back(std::make_unique<Worker>(data, o.reading, columns));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;
     return more;
   };
   run_ordered_pipeline<Chunk>(o.jobs, 2 * o.jobs + 2, read,
-                              ChunkWork{o, table, literature_needs(columns),
-                                        std::find(columns.begin(), columns.end(),
-                                                  find_column("STATUS")) != columns.end(),
-                                        list_name, workers},
+                              ChunkWork{o, table, list_name, workers},
                               writer);
   progress.clear();
   if (writer.status == kExitOk && reader.error != 0) {

@@ -2,8 +2,11 @@
 // the texts given; the output options it shares with the batch mode are added by options.cpp.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "hea/screen.h"
 
 namespace CLI {
 class App;
@@ -25,5 +28,10 @@ struct GridOptions {
 
 // Adds the subcommand "grid" with the options above to app and returns it.
 CLI::App* add_grid_command(CLI::App& app, GridOptions& grid);
+
+// The screen the options ask for, with the columns and radius set given; nothing, with the
+// refusal, when --pick, --shard or --top is not a number of its form.
+std::optional<Screen> screen_of_options(const GridOptions& grid, std::vector<int> columns,
+                                        RadiusSet radii, ScreenIssue& refusal);
 
 }  // namespace hea

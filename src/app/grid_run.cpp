@@ -1,79 +1,65 @@
-// The grid subcommand: stretches of ranks through the ordered pipeline, each composition
-// evaluated from its counts, tested, and written, kept for the ranking or counted.
+// The grid subcommand: the options read into a screen, planned, and run into the results table,
+// its rows written by worker threads in the chosen format; the count table for --count.
 #include "grid_run.h"
 
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "diagnostics.h"
 #include "exit_status.h"
-#include "grid_scan.h"
 #include "hea/output_format.h"
+#include "hea/screen.h"
+#include "io/screen_messages.h"
 #include "progress.h"
+#include "reference_files.h"
 #include "results_output.h"
 #include "signals.h"
 
 namespace hea {
 namespace {
 
-// One stretch of ranks on its way through the pipeline.
-struct GridChunk {
-  RankRange ranks;
-  std::uint64_t stop = 0;  // where the worker stopped: ranks.end, or earlier on a full table
-  std::string output;      // its rows in the chosen format
-  std::uint64_t passed = 0;
-};
-
-struct ChunkWork {
-  const GridPlan& plan;
-  const TableWriter& table;
-  std::vector<std::unique_ptr<GridWorker>>& workers;
-
-  void operator()(GridChunk& c, unsigned worker) const { run(c, *workers[worker]); }
-
-  // The chunk's compositions from its first rank on, until its end or a full table.
-  void run(GridChunk& c, GridWorker& w) const {
-    c.output.clear();
-    c.passed = 0;
-    c.stop = scan_ranks(plan, w, c.ranks, c.passed, [&](const CompositionView&) {
-      table.append_row(c.output, w.row);
-      return c.output.size() < kGridChunkBytes;
-    });
+// The rows of one stretch in the chosen format.
+class TableBatch : public RowSink::Batch {
+ public:
+  explicit TableBatch(const TableWriter& table) : table_(table) {}
+  void add(std::uint64_t, const Row& row) override {
+    table_.append_row(bytes_, row);
+    ++rows_;
   }
+  std::size_t size() const override { return rows_; }
+  std::size_t bytes() const override { return bytes_.size(); }
+  void clear() override {
+    bytes_.clear();
+    rows_ = 0;
+  }
+  void truncate(std::size_t) override {}  // the program's runs have no row limit
+  const std::string& text() const { return bytes_; }
+
+ private:
+  const TableWriter& table_;
+  std::string bytes_;
+  std::size_t rows_ = 0;
 };
 
-struct ChunkWriter {
+// The results file as the sink of the screen's rows, with the progress on the terminal.
+struct TableSink : RowSink {
+  TableSink(OutputFormat format, const std::vector<int>& columns, ColumnNaming names,
+            OutputFile& out)
+      : table(format, columns, names), out(out) {}
+  TableWriter table;
   OutputFile& out;
-  Progress& progress;
-  const ChunkWork& work;
-  GridWorker& own;  // for the rest of a chunk whose table filled up
-  std::atomic<std::uint64_t>& chunk_size;
+  Progress progress;
   std::uint64_t done = 0;  // compositions evaluated
-  std::uint64_t passed = 0;
   int status = kExitOk;
 
-  bool operator()(const GridChunk& c) {
-    if (!take(c)) return false;
-    chunk_size.store(next_chunk_size(c.stop - c.ranks.begin, c.output.size()),
-                     std::memory_order_relaxed);
-    return finish(RankRange{c.stop, c.ranks.end});
-  }
+  std::unique_ptr<Batch> make_batch() override { return std::make_unique<TableBatch>(table); }
 
-  bool finish(RankRange rest) {
-    return finish_stretch<GridChunk>(
-        rest, [this](auto& piece) { work.run(piece, own); },
-        [this](auto& piece) { return take(piece); });
-  }
-
-  bool take(const GridChunk& c) {
-    if (!write(c.output)) return false;
-    done += c.stop - c.ranks.begin;
-    passed += c.passed;
+  bool take(Batch& rows, const Stretch& stretch) override {
+    if (!write(static_cast<TableBatch&>(rows).text())) return false;
+    done += stretch.stop - stretch.begin;
     progress.update(done, 0);
     return true;
   }
@@ -97,36 +83,44 @@ std::string count_table(OutputFormat format, std::uint64_t compositions, std::ui
   return "COMPOSITIONS\tPASSING\n" + a + "\t" + b + "\n";
 }
 
-// The K best rows of all workers, best first.
-std::string top_rows(const GridPlan& plan, const TableWriter& table,
-                     std::vector<std::unique_ptr<GridWorker>>& workers) {
-  std::string out;
-  for_each_best(plan, workers,
-                [&](const CompositionView&) { table.append_row(out, workers.front()->row); });
-  return out;
+// The header, the run; then the count.
+int write_screen(const BatchOptions& o, const ScreenPlan& plan, OutputFile& out) {
+  const Screen& s = screen_of(plan);
+  TableSink sink(o.format, s.columns, o.names, out);
+  sink.progress.enabled = isatty(STDERR_FILENO) == 1 && !out.to_terminal();
+  const RankRange ranks = screen_ranks(plan);
+  sink.progress.total_alloys = ranks.end - ranks.begin;
+  std::string header;
+  if (!s.count_only) sink.table.append_header(header);
+  if (!sink.write(header)) return sink.status;
+  const ScreenTotals totals = run_screen(plan, sink, {o.jobs, {}, UINT64_MAX, {}});
+  sink.progress.clear();
+  if (sink.status == kExitOk && s.count_only)
+    sink.write(count_table(o.format, totals.evaluated, totals.passed));
+  return sink.status;
 }
 
-// The header, the pipeline; then the ranking's rows or the count.
-int screen(const BatchOptions& o, const GridPlan& plan, OutputFile& out) {
-  const TableWriter table(o.format, plan.columns);
-  const GridTables tables(plan.grid, plan.properties, plan.data.enthalpy,
-                          grid_kernel_named(std::getenv("HEA_GRID_KERNEL")));
-  std::vector<std::unique_ptr<GridWorker>> workers = make_grid_workers(tables, plan, o.jobs);
-  const ChunkWork work{plan, table, workers};
-  Progress progress;
-  progress.enabled = isatty(STDERR_FILENO) == 1 && !out.to_terminal();
-  progress.total_alloys = plan.ranks.end - plan.ranks.begin;
-  std::atomic<std::uint64_t> chunk_size{first_chunk_size(plan)};
-  ChunkWriter writer{out, progress, work, *workers.back(), chunk_size};
-  std::string header;
-  if (!plan.count_only) table.append_header(header);
-  if (!writer.write(header)) return writer.status;
-  run_grid_pipeline<GridChunk>(o.jobs, plan.ranks, chunk_size, work, writer, [] { return false; });
-  progress.clear();
-  if (writer.status != kExitOk) return writer.status;
-  if (plan.top) writer.write(top_rows(plan, table, workers));
-  if (plan.count_only) writer.write(count_table(o.format, writer.done, writer.passed));
-  return writer.status;
+// The screen of the options over the run's data, its warnings printed; nothing, with the status
+// set, when it cannot run.
+std::shared_ptr<const ScreenPlan> plan_of_options(const BatchOptions& o, int& status) {
+  ScreenIssue refusal;
+  const std::optional<Screen> s =
+      screen_of_options(*o.grid, shown_columns(o), o.reading.radii, refusal);
+  const std::optional<ReferenceData> data = load_reference_data(o, status);
+  if (!data) return nullptr;
+  if (!s) {
+    print_warning(screen_refusal_text(refusal, Screen{}, *data));
+    status = kExitUsage;
+    return nullptr;
+  }
+  const PlannedScreen planned = plan_screen(*s, *data);
+  for (const ScreenIssue& warning : planned.warnings)
+    for (const std::string& text : screen_warning_texts(warning, *s, *data)) print_warning(text);
+  if (!planned.plan) {
+    print_warning(screen_refusal_text(planned.refusal, *s, *data));
+    status = kExitUsage;
+  }
+  return planned.plan;
 }
 
 }  // namespace
@@ -134,13 +128,10 @@ int screen(const BatchOptions& o, const GridPlan& plan, OutputFile& out) {
 int run_grid(const BatchOptions& o) {
   ignore_file_size_signal();
   int status = kExitOk;
-  const std::optional<GridPlan> plan = plan_grid(o, status);
+  const std::shared_ptr<const ScreenPlan> plan = plan_of_options(o, status);
   if (!plan) return status;
-  return with_results_file(o.output, {"", o.elements, o.enthalpy}, [&](OutputFile& out) {
-    if (plan->evaluates()) return screen(o, *plan, out);
-    const std::uint64_t size = plan->ranks.end - plan->ranks.begin;
-    return write_results(out, count_table(o.format, size, size)) ? kExitOk : kExitFailure;
-  });
+  return with_results_file(o.output, {"", o.elements, o.enthalpy},
+                           [&](OutputFile& out) { return write_screen(o, *plan, out); });
 }
 
 }  // namespace hea

@@ -26,6 +26,7 @@ std::string columns_help() {
   std::string text = "\n\n" + std::string(tr("Columns of the results:")) + "\n";
   for (const Column& c : column_registry()) {
     std::string name = "  " + std::string(c.name);
+    if (!c.legacy_name.empty()) name += " (" + std::string(c.legacy_name) + ")";
     name.resize(std::max<std::size_t>(name.size() + 1, 26), ' ');
     text += name + tr(std::string(c.description).c_str());
     if (!c.unit.empty()) text += " [" + std::string(c.unit) + "]";
@@ -88,6 +89,7 @@ struct RawValues {
   std::string columns;
   std::string radii = std::string(radius_sets().front().name);
   std::string syntax = "plain", groups = "multiplier", basis = "mole";
+  std::string names = "english";
   bool list_columns = false;
 };
 
@@ -131,6 +133,10 @@ void add_output_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
   app.add_option("--columns", raw.columns,
                  tr("the columns to show, by name, comma-separated, or all (see --list-columns)"))
       ->type_name(tr("LIST"))->group(group);
+  app.add_option("--names", raw.names,
+                 tr("the header's column names: english (the default), or legacy, those of the "
+                    "wyniki layout"))
+      ->type_name("english|legacy")->group(group);
   app.add_flag("--list-columns", raw.list_columns,
                tr("lists every column with its unit, definition and source, and ends"))
       ->group(group);
@@ -219,6 +225,9 @@ bool read_formula_syntax(const RawValues& raw, BatchOptions& o) {
 }
 
 bool read_raw_values(const RawValues& raw, BatchOptions& o) {
+  int names = 0;
+  if (!one_of("--names", raw.names, {"english", "legacy"}, names)) return false;
+  o.names = names == 1 ? ColumnNaming::legacy : ColumnNaming::english;
   const FormatInfo* format = find_format(raw.format);
   if (format == nullptr) {
     usage_error(fill(tr("unknown format '{1}' (one of {2})"), {raw.format, format_names()}));
@@ -244,9 +253,10 @@ bool read_raw_values(const RawValues& raw, BatchOptions& o) {
 }  // namespace
 
 std::string column_list_text() {
-  std::string text = "COLUMN\tUNIT\tDEFINITION\tDESCRIPTION\tSOURCE\n";
+  std::string text = "COLUMN\tLEGACY_NAME\tUNIT\tDEFINITION\tDESCRIPTION\tSOURCE\n";
   for (const Column& c : column_registry()) {
-    for (std::string_view field : {c.name, c.unit, c.definition})
+    for (std::string_view field : {c.name, column_name(c, ColumnNaming::legacy), c.unit,
+                                   c.definition})
       (text += field) += '\t';
     (((text += tr(std::string(c.description).c_str())) += '\t') += c.source) += '\n';
   }
@@ -272,11 +282,6 @@ std::vector<int> shown_columns(const BatchOptions& o) {
   std::vector<int> columns = o.columns;
   if (o.status) columns.push_back(find_column("STATUS"));
   return columns;
-}
-
-unsigned default_jobs(unsigned cores) {
-  cores = std::max(1u, cores);
-  return cores <= 2 ? cores : cores - 1;
 }
 
 namespace {

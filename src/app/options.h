@@ -10,6 +10,7 @@
 #include "hea/evaluator.h"
 #include "hea/output_format.h"
 #include "hea/reference_data.h"
+#include "core/worker_threads.h"
 #include "grid_options.h"
 
 namespace hea {
@@ -22,6 +23,7 @@ struct BatchOptions {
   std::string elements;      // element table file; empty: the bundled one
   std::string enthalpy;      // enthalpy matrix file; empty: the bundled one
   OutputFormat format = OutputFormat::tsv;
+  ColumnNaming names = ColumnNaming::english;  // the header's names (wyniki: always legacy)
   std::vector<int> columns = default_columns();  // registry indexes, in the order shown
   EvaluatorOptions reading;  // the formula syntax, the group reading and basis, the radius set
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
@@ -39,16 +41,14 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
 // The columns of the results table: --columns, and STATUS at the end with --status.
 std::vector<int> shown_columns(const BatchOptions& o);
 
-// Every column of the registry, one a line: name, unit, definition, help text and source,
-// separated by tabs, after a header line (what --list-columns prints).
+// Every column of the registry, one a line: name, legacy name (the name again when it has no
+// other), unit, definition, help text and source, separated by tabs, after a header line (what
+// --list-columns prints).
 std::string column_list_text();
 
 // The CPUs this process may run on: its affinity mask, as taskset or a container's cpuset leave
 // it; the machine's count when the mask cannot be read.
 unsigned usable_cpus();
 
-// Worker threads when -j is not given, for a machine of that many usable cores: all but one,
-// which the reader and writer threads (mostly waiting on I/O) share; every core up to two.
-unsigned default_jobs(unsigned cores);
 
 }  // namespace hea

@@ -18,8 +18,8 @@ constexpr const char* kGuo2013 = "Guo et al., Intermetallics 41 (2013) 96";
 
 constexpr Column kColumns[] = {
     // the eleven of the results table
-    {"WZOR", ColumnKind::text, text(TextSlot::formula), "", "",
-     to_translate("the alloy formula as written in the list"), ""},
+    {"FORMULA", ColumnKind::text, text(TextSlot::formula), "", "",
+     to_translate("the alloy formula as written in the list"), "", "WZOR"},
     {"VEC", ColumnKind::number, number(NumberSlot::vec), "e/atom", "Σ c_i VEC_i",
      to_translate("valence electron concentration"),
      "Guo et al., J. Appl. Phys. 109 (2011) 103505"},
@@ -27,27 +27,27 @@ constexpr Column kColumns[] = {
      "100 · √(Σ c_i (1 − r_i / r̄)²), r̄ = (Σ r_i) / n",
      to_translate("atomic size mismatch (r̄: the plain mean of the radii)"),
      "Zhang et al., Adv. Eng. Mater. 10 (2008) 534, with the plain mean r̄"},
-    {"CHI", ColumnKind::number, number(NumberSlot::chi), "Pauling units",
+    {"DELTA_CHI", ColumnKind::number, number(NumberSlot::chi), "Pauling units",
      "√(Σ c_i (χ_i − χ̄)²), χ̄ = (Σ χ_i) / n",
      to_translate("electronegativity difference (χ̄: the plain mean)"),
-     "Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, with the plain mean χ̄"},
-    {"ENTROPIA", ColumnKind::number, number(NumberSlot::entropy), "J/(mol·K)",
+     "Guo & Liu, Prog. Nat. Sci. 21 (2011) 433, with the plain mean χ̄", "CHI"},
+    {"S_MIX", ColumnKind::number, number(NumberSlot::entropy), "J/(mol·K)",
      "−R Σ c_i ln c_i, R = 8.3144598 J/(mol·K)", to_translate("ideal mixing entropy"),
-     "Yeh et al., Adv. Eng. Mater. 6 (2004) 299"},
-    {"T_TOPNIENIA", ColumnKind::number, number(NumberSlot::melting_point), "K", "Σ c_i Tm_i",
-     to_translate("mean melting temperature"), "rule of mixtures"},
-    {"ENTALPIA", ColumnKind::number, number(NumberSlot::enthalpy), "kJ/mol",
+     "Yeh et al., Adv. Eng. Mater. 6 (2004) 299", "ENTROPIA"},
+    {"T_M", ColumnKind::number, number(NumberSlot::melting_point), "K", "Σ c_i Tm_i",
+     to_translate("mean melting temperature"), "rule of mixtures", "T_TOPNIENIA"},
+    {"H_MIX", ColumnKind::number, number(NumberSlot::enthalpy), "kJ/mol",
      "4 Σ_{i<j} c_i c_j H[Z_i][Z_j]",
      to_translate("mixing enthalpy (H: the pair matrix, earlier component's row)"),
-     "Takeuchi & Inoue, Mater. Trans. 46 (2005) 2817"},
+     "Takeuchi & Inoue, Mater. Trans. 46 (2005) 2817", "ENTALPIA"},
     {"OMEGA", ColumnKind::number, number(NumberSlot::omega), "", "Tm · ΔS / (|ΔH| · 1000)",
      to_translate("Omega parameter"), kYangZhang},
-    {"WARUNKI_PRZETWARZANIA", ColumnKind::text, text(TextSlot::condition), "", "",
-     to_translate("processing condition, the list's second word"), ""},
-    {"STRUKTURA", ColumnKind::text, text(TextSlot::structure), "", "",
-     to_translate("structure, the list's third word"), ""},
-    {"ZRODLO", ColumnKind::text, text(TextSlot::source), "", "",
-     to_translate("source reference, the list's fourth word"), ""},
+    {"CONDITION", ColumnKind::text, text(TextSlot::condition), "", "",
+     to_translate("processing condition, the list's second word"), "", "WARUNKI_PRZETWARZANIA"},
+    {"STRUCTURE", ColumnKind::text, text(TextSlot::structure), "", "",
+     to_translate("structure, the list's third word"), "", "STRUKTURA"},
+    {"SOURCE", ColumnKind::text, text(TextSlot::source), "", "",
+     to_translate("source reference, the list's fourth word"), "", "ZRODLO"},
     {"STATUS", ColumnKind::text, text(TextSlot::status), "", "",
      to_translate("what is doubtful about the row: ok, or its findings joined by ',' (with "
                   "--status)"),
@@ -126,9 +126,15 @@ constexpr std::size_t kDefaultColumns = 11;
 
 std::span<const Column> column_registry() { return kColumns; }
 
+std::string_view column_name(const Column& column, ColumnNaming naming) {
+  return naming == ColumnNaming::legacy && !column.legacy_name.empty() ? column.legacy_name
+                                                                       : column.name;
+}
+
 int find_column(std::string_view name) {
+  if (name.empty()) return -1;
   for (std::size_t k = 0; k < std::size(kColumns); ++k)
-    if (kColumns[k].name == name) return static_cast<int>(k);
+    if (kColumns[k].name == name || kColumns[k].legacy_name == name) return static_cast<int>(k);
   return -1;
 }
 
@@ -166,16 +172,6 @@ RowNumbers row_numbers(const Parameters& p) {
   return {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega,
           kNan,  kNan,    kNan,  kNan,      kNan,            kNan,       kNan,
           kNan,  kNan,    kNan};
-}
-
-Row make_row(const LineFields& fields, const Parameters& p) {
-  Row row;
-  row.text(TextSlot::formula) = fields.formula;
-  row.text(TextSlot::condition) = fields.condition;
-  row.text(TextSlot::structure) = fields.structure;
-  row.text(TextSlot::source) = fields.source;
-  row.numbers = row_numbers(p);
-  return row;
 }
 
 }  // namespace hea

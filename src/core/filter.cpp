@@ -278,15 +278,19 @@ FilterBuilder::Lowered FilterBuilder::comparison(const Operand& x, std::uint32_t
   constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
   const double c = y.number;
   const std::int32_t column = x.column;
-  const auto at_most = [&] { return intern(Filter::Bound{std::nextafter(c, kInf), 0, column}); };
-  const auto at_least = [&] {
-    return intern(Filter::Bound{-std::nextafter(c, -kInf), kSign, column});
+  // The column's printed value p (hea/printed_value.h), with its sign flipped by sign, below
+  // limit: since p(-x) = -p(x), the same as the value itself below the first value that prints
+  // at limit or above.
+  const auto printed_below = [&](double limit, std::uint64_t sign) {
+    return intern(Filter::Bound{smallest_printing_at_least(limit), sign, column});
   };
+  const auto at_most = [&] { return printed_below(std::nextafter(c, kInf), 0); };
+  const auto at_least = [&] { return printed_below(-std::nextafter(c, -kInf), kSign); };
   switch (accept) {
     case kLess:
-      return {{intern(Filter::Bound{c, 0, column}), 0}, 1, false};
+      return {{printed_below(c, 0), 0}, 1, false};
     case kGreater:
-      return {{intern(Filter::Bound{-c, kSign, column}), 0}, 1, false};
+      return {{printed_below(-c, kSign), 0}, 1, false};
     case kLess | kEqual:
       return {{at_most(), 0}, 1, false};
     case kGreater | kEqual:

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "hea/printed_value.h"
+
 namespace hea {
 
 namespace {
@@ -107,9 +109,8 @@ double excess_entropy_at(const ShapeFactors& y, double x) {
 
 // The quantity as the results table prints it (kComparedDecimals decimals).
 double as_printed(double x) {
-  constexpr double kScale = 1e6;
-  static_assert(kComparedDecimals == 6, "kScale is 10^kComparedDecimals");
-  return std::round(x * kScale) / kScale;
+  static_assert(kComparedDecimals == 6, "printed_value rounds to six decimals");
+  return printed_value(x);
 }
 
 // Ti V Cr, Zr Nb Mo, Hf Ta W: the refractory metals of groups 4 to 6.

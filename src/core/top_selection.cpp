@@ -4,19 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hea/number_text.h"
 
 namespace hea {
 
 TopSelection::TopSelection(std::uint64_t k, bool ascending)
     : k_(k < 1 ? 1 : k), ascending_(ascending) {}
-
-double TopSelection::printed_value(double x) {
-  if (!std::isfinite(x)) return x;
-  char text[kFixed6MaxChars];
-  const std::size_t size = format_fixed6(x, text);
-  return parse_count({text, size}).value;
-}
 
 bool TopSelection::before(const RankedRow& a, const RankedRow& b) const {
   const bool a_nan = std::isnan(a.key), b_nan = std::isnan(b.key);

@@ -120,11 +120,14 @@ const FormatInfo* find_format(std::string_view name) {
   return nullptr;
 }
 
-TableWriter::TableWriter(OutputFormat format, std::vector<int> columns)
-    : format_(format), columns_(std::move(columns)) {
+TableWriter::TableWriter(OutputFormat format, std::vector<int> columns, ColumnNaming naming)
+    : format_(format),
+      naming_(format == OutputFormat::wyniki ? ColumnNaming::legacy : naming),
+      columns_(std::move(columns)) {
   for (std::size_t k = 0; k < columns_.size(); ++k) {
     const Column& column = column_registry()[static_cast<std::size_t>(columns_[k])];
-    const std::string key = (k == 0 ? "{\"" : ",\"") + std::string(column.name) + "\":";
+    const std::string key =
+        (k == 0 ? "{\"" : ",\"") + std::string(column_name(column, naming_)) + "\":";
     fields_.push_back({column.kind == ColumnKind::number, column.slot, key});
   }
 }
@@ -134,7 +137,7 @@ void TableWriter::append_header(std::string& out) const {
   const char separator = format_ == OutputFormat::csv ? ',' : '\t';
   for (std::size_t k = 0; k < columns_.size(); ++k) {
     if (k > 0) out.push_back(separator);
-    out.append(column_registry()[static_cast<std::size_t>(columns_[k])].name);
+    out.append(column_name(column_registry()[static_cast<std::size_t>(columns_[k])], naming_));
   }
   out.append(format_ == OutputFormat::tsv ? "\n" : kLineEnd);
 }

@@ -67,8 +67,8 @@ TEST_F(Batch, WynikiIsTheInteractiveTableAndTsvItsPlainForm) {
   const scratch::Outcome batch = run("--format wyniki -o out.txt lista_do_przeliczenia.txt");
   EXPECT_EQ(batch.status, 0) << batch.err;
   EXPECT_EQ(read_file(dir / "out.txt"), interactive);
-  // standard input and output, the default format
-  EXPECT_EQ(run("- < lista_do_przeliczenia.txt").out, plain_table(interactive));
+  // standard input and output, the default format: the same with the legacy names asked for
+  EXPECT_EQ(run("--names legacy - < lista_do_przeliczenia.txt").out, plain_table(interactive));
 }
 
 TEST_F(Batch, OutputDoesNotDependOnThreads) {
@@ -260,11 +260,11 @@ TEST_F(Batch, StatusColumnInEveryFormat) {
     const char* format;
     std::vector<std::string_view> ends;  // of the header (none for jsonl) and of each row
   } cases[] = {
-      {"tsv", {"\tZRODLO\tSTATUS\n", "\tR1\tok\n", "\tzero-count,count-text\n", "\tempty\n",
+      {"tsv", {"\tSOURCE\tSTATUS\n", "\tR1\tok\n", "\tzero-count,count-text\n", "\tempty\n",
                "\tunknown-symbol\n"}},
-      {"csv", {",ZRODLO,STATUS\r\n", ",R1,ok\r\n", ",\"zero-count,count-text\"\r\n",
+      {"csv", {",SOURCE,STATUS\r\n", ",R1,ok\r\n", ",\"zero-count,count-text\"\r\n",
                ",empty\r\n", ",unknown-symbol\r\n"}},
-      {"jsonl", {"\"ZRODLO\":\"R1\",\"STATUS\":\"ok\"}\n",
+      {"jsonl", {"\"SOURCE\":\"R1\",\"STATUS\":\"ok\"}\n",
                  "\"STATUS\":\"zero-count,count-text\"}\n", "\"STATUS\":\"empty\"}\n",
                  "\"STATUS\":\"unknown-symbol\"}\n"}},
       {"wyniki", {"\tZRODLO\tSTATUS\r\n", "\tR1\tok\t\r\n", "\tzero-count,count-text\t\r\n",
@@ -376,7 +376,7 @@ TEST_F(Batch, EndSignalsLeaveNoTemporaryFile) {
               program() + " -o out.tsv slow & sleep 0.5; ls; kill -" + c.signal + " $!; wait $!");
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.out.find(".tmp-"), std::string::npos) << r.out;  // it was there at the signal
-    EXPECT_EQ(read_file(dir / "out.tsv").starts_with("WZOR\t"), c.replaced);
+    EXPECT_EQ(read_file(dir / "out.tsv").starts_with("FORMULA\t"), c.replaced);
     for (const auto& entry : fs::directory_iterator(dir))
       EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
   }
@@ -430,7 +430,7 @@ TEST_F(Batch, RefusesToReplaceAnInput) {
 TEST_F(Batch, WritesIntoTheFileOfStandardOutputOrError) {
   with_list("FeNi AC\n");
   const std::string table = run("list.txt").out;
-  ASSERT_TRUE(table.starts_with("WZOR\t"));
+  ASSERT_TRUE(table.starts_with("FORMULA\t"));
   const struct {
     const char* command;
     std::string log;
@@ -475,7 +475,7 @@ TEST_F(Batch, WritesThroughLinksAndIntoDevices) {
   fs::create_symlink("real.tsv", dir / "link.tsv");
   EXPECT_EQ(run("-o link.tsv list.txt").status, 0);
   EXPECT_TRUE(fs::is_symlink(dir / "link.tsv"));
-  EXPECT_EQ(read_file(dir / "real.tsv").substr(0, 5), "WZOR\t");
+  EXPECT_EQ(read_file(dir / "real.tsv").substr(0, 8), "FORMULA\t");
   EXPECT_EQ(run("-o /dev/null list.txt").status, 0);
 }
 

@@ -61,6 +61,16 @@ const EdgeCase kCases[] = {
      "", "the results would replace standard input", "f.txt", kList, "VEC"},
     {"EmptyOutputNameIsRefusedBeforeTheListIsRead", "$P -o '' missing.txt", 2, "",
      "-o needs a file name", "o.tsv", kEarlierTable, ""},
+    // ---- one comparison rule: the printed value ----
+    {"BoundaryAlloyPassesInEveryOrderOfItsElements",
+     "orders() { local done=$1; shift; [ $# = 0 ] && echo \"$done\"; for e in \"$@\"; do\n"
+     "  orders \"$done $e\" $(for f in \"$@\"; do [ $f = $e ] || echo $f; done); done; }\n"
+     "orders '' Co Cr Cu Fe Ni | while read -r elements; do\n"
+     "  $P grid --step 0.2 $elements --count --where 'H_MIX<=3.2' | tail -1\n"
+     "  $P grid --step 0.2 $elements --columns H_MIX,SS_GUO2013 --where 'H_MIX>=3.2'"
+     " | tail -1\n"
+     "done | sort | uniq -c >orders.txt",
+     0, "", "", "orders.txt", "    120 1\t1\n    120 3.200000\tSS\n", ""},
     {"TopBeyondAnyCountIsTooLarge",
      "$P grid -o o.tsv Fe Ni --top 99999999999999999999 --by VEC", 2, "",
      "--top '99999999999999999999' is too large: at most 18446744073709551615", "o.tsv",

@@ -74,7 +74,7 @@ class Grid : public scratch::Folder {
     EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
     return r.out;
   }
-  Lines formulas(const std::string& args) { return Table(grid(args)).column("WZOR"); }
+  Lines formulas(const std::string& args) { return Table(grid(args)).column("FORMULA"); }
 };
 
 // Every row the grid writes is the row the list path writes for its formula, in every format
@@ -94,9 +94,9 @@ TEST_F(Grid, RowsAreTheListPathsRows) {
       {"pick, all columns", "--step 0.2 --pick 3 Al Co Cr Cu Fe Mn Ni", "--columns all"},
       {"csv", "--step 0.1 Co Cr Fe", "--format csv"},
       {"jsonl, Kittel radii", "--step 0.1 Co Cr Fe Ni Ti", "--format jsonl --radii kittel-cn12"},
-      {"wyniki", "--step 0.1 Co Cr Fe Ni", "--format wyniki --columns WZOR,OMEGA,COMPOSITION"},
+      {"wyniki", "--step 0.1 Co Cr Fe Ni", "--format wyniki --columns FORMULA,OMEGA,COMPOSITION"},
       {"STATUS of elements without data", "--step 0.1 He=0-0.3 Co Cr Fe", "--status"},
-      {"STATUS in jsonl", "--step 0.1 --pick 2 He Co Cr Fe", "--format jsonl --columns WZOR,STATUS"},
+      {"STATUS in jsonl", "--step 0.1 --pick 2 He Co Cr Fe", "--format jsonl --columns FORMULA,STATUS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,16 +228,17 @@ TEST_F(Grid, WhereLanguage) {
       {"--where 'VEC=8'", [](double v, double) { return v == 8; }},
       {"--where 'VEC!=8'", [](double v, double) { return v != 8; }},
       {"--where '7.5<=VEC<8.5'", [](double v, double) { return 7.5 <= v && v < 8.5; }},
-      {"--where 'VEC>=8 or VEC<7 and T_TOPNIENIA>1900'",
+      {"--where 'VEC>=8 or VEC<7 and T_M>1900'",
        [](double v, double t) { return v >= 8 || (v < 7 && t > 1900); }},
-      {"--where '(VEC>=8 or VEC<7) and T_TOPNIENIA>1900'",
+      {"--where '(VEC>=8 or VEC<7) and T_M>1900'",
        [](double v, double t) { return (v >= 8 || v < 7) && t > 1900; }},
-      {"--where 'not VEC>=8 and T_TOPNIENIA<1900'",
+      {"--where 'not VEC>=8 and T_M<1900'",
        [](double v, double t) { return !(v >= 8) && t < 1900; }},
-      {"--where 'VEC>8 AND T_TOPNIENIA<=1800 || VEC==6.75'",
+      {"--where 'VEC>8 AND T_M<=1800 || VEC==6.75'",
        [](double v, double t) { return (v > 8 && t <= 1800) || v == 6.75; }},
-      {"--where 'VEC>=8' --where 'T_TOPNIENIA<1850'",
+      {"--where 'VEC>=8' --where 'T_M<1850'",
        [](double v, double t) { return v >= 8 && t < 1850; }},
+      // a legacy name for its English one
       {"--where '-11.6e0<=VEC && !(T_TOPNIENIA>=1900)'",
        [](double v, double t) { return -11.6 <= v && !(t >= 1900); }},
   };
@@ -245,7 +246,7 @@ TEST_F(Grid, WhereLanguage) {
     SCOPED_TRACE(c.where);
     Lines expected;
     for (const Fields& row : all.rows)
-      if (c.holds(std::stod(row[all.at("VEC")]), std::stod(row[all.at("T_TOPNIENIA")])))
+      if (c.holds(std::stod(row[all.at("VEC")]), std::stod(row[all.at("T_M")])))
         expected.push_back(row[0]);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(formulas(c.where + " " + args), expected);
@@ -301,7 +302,7 @@ Lines best_by_sort(Lines rows, const Lines& keys, std::size_t k, bool ascending)
 // NaN (OMEGA of a lone element) ranks last either way, and a column not shown ranks too.
 TEST_F(Grid, TopIsTheHeadOfAFullSort) {
   const std::string args = "--step 0.1 Co=0-1 Cr=0-1 Fe=0-1 Ni=0-1";
-  const Table all(grid("--columns WZOR,VEC,OMEGA,DELTA_W " + args));
+  const Table all(grid("--columns FORMULA,VEC,OMEGA,DELTA_W " + args));
   const struct {
     std::string by;
     std::size_t k;
@@ -312,7 +313,7 @@ TEST_F(Grid, TopIsTheHeadOfAFullSort) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.by + " " + std::to_string(c.k) + (c.ascending ? " ascending" : ""));
-    const Lines expected = best_by_sort(all.column("WZOR"), all.column(c.by), c.k, c.ascending);
+    const Lines expected = best_by_sort(all.column("FORMULA"), all.column(c.by), c.k, c.ascending);
     const std::string top = "--top " + std::to_string(c.k) + " --by " + c.by +
                             (c.ascending ? " --ascending " : " ") + args;
     EXPECT_EQ(formulas(top), expected);
@@ -325,8 +326,9 @@ TEST_F(Grid, TopOfThePassingRows) {
   const std::string args = "--step 0.05 Co Cr Fe Mn Ni";
   const Table passing(grid("--where 'DELTA<=1.2' " + args));
   ASSERT_GT(passing.rows.size(), 30u);
+  // --by with a legacy name
   EXPECT_EQ(formulas("--where 'DELTA<=1.2' --top 30 --by ENTALPIA --ascending " + args),
-            best_by_sort(passing.column("WZOR"), passing.column("ENTALPIA"), 30, true));
+            best_by_sort(passing.column("FORMULA"), passing.column("H_MIX"), 30, true));
 }
 
 // N shards as N processes at once: each is deterministic; their tables concatenated (the header
@@ -435,7 +437,7 @@ TEST_F(Grid, ListNamedGrid) {
   write_file(dir / "grid", "FeNi AC FCC Ref\n");
   const scratch::Outcome r = run("./grid");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(Table(r.out).column("WZOR"), Lines{"FeNi"});
+  EXPECT_EQ(Table(r.out).column("FORMULA"), Lines{"FeNi"});
 }
 
 }  // namespace

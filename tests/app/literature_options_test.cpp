@@ -24,23 +24,26 @@ TEST_F(LiteratureOptions, ColumnsRadiiAndSyntax) {
     std::string list, out, in_err;
   } cases[] = {
       // Yang & Zhang 2012, Table 1: DELTA_W with the Kittel radii
-      {"--radii kittel-cn12 --columns WZOR,DELTA_W,SS_YZ2012", "CoCrFeNiAl\nCoCrFeNiCu\n",
-       "WZOR\tDELTA_W\tSS_YZ2012\nCoCrFeNiAl\t5.246914\tSS\nCoCrFeNiCu\t1.071458\tSS\n", ""},
-      // the columns in the order asked, a column twice
+      {"--radii kittel-cn12 --columns FORMULA,DELTA_W,SS_YZ2012", "CoCrFeNiAl\nCoCrFeNiCu\n",
+       "FORMULA\tDELTA_W\tSS_YZ2012\nCoCrFeNiAl\t5.246914\tSS\nCoCrFeNiCu\t1.071458\tSS\n", ""},
+      // the columns in the order asked, a column twice, a legacy name for its English one
       {"--columns OMEGA,WZOR,OMEGA", "FeNi\n",
-       "OMEGA\tWZOR\tOMEGA\n5.098942\tFeNi\t5.098942\n", ""},
+       "OMEGA\tFORMULA\tOMEGA\n5.098942\tFeNi\t5.098942\n", ""},
+      // the legacy header, asked for, whatever vocabulary named the columns
+      {"--names legacy --columns FORMULA,ENTALPIA,DELTA_W", "FeNi\n",
+       "WZOR\tENTALPIA\tDELTA_W\nFeNi\t-2.000000\t1.228696\n", ""},
       // Bi has no radius in the Guo-Liu set: 0, and a warning
-      {"--radii guo-liu-2011 --columns WZOR,DELTA", "FeBi\n", "WZOR\tDELTA\nFeBi\t100.000000\n",
+      {"--radii guo-liu-2011 --columns FORMULA,DELTA", "FeBi\n", "FORMULA\tDELTA\nFeBi\t100.000000\n",
        "the element 'Bi' has no data (radius (guo-liu-2011) = 0)"},
-      {"--formula extended --columns WZOR,COMPOSITION", "(FeNi)2Al\nTi-6Al-4V\n",
-       "WZOR\tCOMPOSITION\n(FeNi)2Al\tFe40.00Ni40.00Al20.00\nTi-6Al-4V\tTi90.00Al6.00V4.00\n", ""},
+      {"--formula extended --columns FORMULA,COMPOSITION", "(FeNi)2Al\nTi-6Al-4V\n",
+       "FORMULA\tCOMPOSITION\n(FeNi)2Al\tFe40.00Ni40.00Al20.00\nTi-6Al-4V\tTi90.00Al6.00V4.00\n", ""},
       {"--formula extended --groups total --columns COMPOSITION", "(FeCoNi)90Al10\n",
        "COMPOSITION\nFe30.00Co30.00Ni30.00Al10.00\n", ""},
       // Ti-6Al-4V in weight percent is Ti 86.20, Al 10.20, V 3.60 at.%
       {"--formula extended --basis wt --columns COMPOSITION", "Ti90Al6V4\n",
        "COMPOSITION\nTi86.20Al10.20V3.60\n", ""},
-      {"--formula extended --columns WZOR,VEC,COMPOSITION,SS_GUO2013", "Fe(Ni\n",
-       "WZOR\tVEC\tCOMPOSITION\tSS_GUO2013\nFe(Ni\tnan\t\tn/a\n",
+      {"--formula extended --columns FORMULA,VEC,COMPOSITION,SS_GUO2013", "Fe(Ni\n",
+       "FORMULA\tVEC\tCOMPOSITION\tSS_GUO2013\nFe(Ni\tnan\t\tn/a\n",
        "list.txt:1: formula 'Fe(Ni': the formula is refused at character 3: the group opened "
        "here is never closed"},
       {"--formula extended --columns COMPOSITION", "FeNiFe\n", "COMPOSITION\nFe66.67Ni33.33\n",
@@ -89,7 +92,8 @@ TEST_F(LiteratureOptions, ListOfColumnsAndAllOfThem) {
     start = tab + 1;
   }
   EXPECT_EQ(columns, 31u);
-  EXPECT_NE(listed.out.find("S_E\tk_B per atom\t"), std::string::npos);
+  EXPECT_NE(listed.out.find("\nS_E\tS_E\tk_B per atom\t"), std::string::npos);
+  EXPECT_NE(listed.out.find("\nH_MIX\tENTALPIA\tkJ/mol\t"), std::string::npos);
 }
 
 }  // namespace

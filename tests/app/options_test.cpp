@@ -66,7 +66,7 @@ TEST(Options, WrongUsesExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},        {"--format", "xml"}, {"--format", "1"}, {"-j", "0"},
       {"-j", "many"},     {"-j"},              {"-o"},            {"a.txt", "b.txt"},
-      {"--strict=maybe"},
+      {"--strict=maybe"}, {"--names", "polish"},
   };
   for (const auto& words : cases) {
     SCOPED_TRACE(words.front());

@@ -18,8 +18,11 @@ LIST = (b"AlCoCrFeNi AC BCC Ref1\n"
         b"Fe-Ni\n"               # a malformed formula: seven nan
         b"FeMn AC\n"             # no enthalpy: Omega inf
         b"\n")                   # an empty line: a row with no components
-COLUMNS = ["WZOR", "VEC", "DELTA", "CHI", "ENTROPIA", "T_TOPNIENIA", "ENTALPIA", "OMEGA",
-           "WARUNKI_PRZETWARZANIA", "STRUKTURA", "ZRODLO"]
+COLUMNS = ["FORMULA", "VEC", "DELTA", "DELTA_CHI", "S_MIX", "T_M", "H_MIX", "OMEGA",
+           "CONDITION", "STRUCTURE", "SOURCE"]
+# the header of the legacy layout, column for column
+LEGACY = ["WZOR", "VEC", "DELTA", "CHI", "ENTROPIA", "T_TOPNIENIA", "ENTALPIA", "OMEGA",
+          "WARUNKI_PRZETWARZANIA", "STRUKTURA", "ZRODLO"]
 
 
 def table(program, fmt):
@@ -45,9 +48,11 @@ def same(a, b):
 
 
 def check(name, frame, reference):
-    assert list(frame.columns) == COLUMNS, f"{name}: columns {list(frame.columns)}"
+    header = LEGACY if name == "wyniki" else COLUMNS
+    assert list(frame.columns) == header, f"{name}: columns {list(frame.columns)}"
+    frame = frame.set_axis(COLUMNS, axis=1)
     assert len(frame) == 5, f"{name}: {len(frame)} rows"
-    assert frame["VEC"][0] == 7.2 and frame["ZRODLO"][0] == "Ref1", f"{name}: first row shifted"
+    assert frame["VEC"][0] == 7.2 and frame["SOURCE"][0] == "Ref1", f"{name}: first row shifted"
     assert math.isnan(frame["OMEGA"][2]), f"{name}: malformed formula not nan"
     for column in COLUMNS[1:8]:
         for k in range(5):

@@ -1,4 +1,5 @@
 // Tests of the column registry: names, lookup, the default table and the values of a row.
+#include "hea/row_builder.h"
 #include "hea/columns.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,33 @@ namespace hea {
 namespace {
 
 TEST(Columns, DefaultTableIsTheElevenColumnsOfTheResultsFile) {
-  std::string names;
-  for (int k : default_columns()) names += std::string(column_registry()[k].name) + " ";
+  std::string names, legacy;
+  for (int k : default_columns()) {
+    names += std::string(column_name(column_registry()[k], ColumnNaming::english)) + " ";
+    legacy += std::string(column_name(column_registry()[k], ColumnNaming::legacy)) + " ";
+  }
   EXPECT_EQ(names,
+            "FORMULA VEC DELTA DELTA_CHI S_MIX T_M H_MIX OMEGA CONDITION STRUCTURE SOURCE ");
+  EXPECT_EQ(legacy,
             "WZOR VEC DELTA CHI ENTROPIA T_TOPNIENIA ENTALPIA OMEGA WARUNKI_PRZETWARZANIA "
             "STRUKTURA ZRODLO ");
+}
+
+// A name of either vocabulary finds its column; no legacy name is another column's name.
+TEST(Columns, LegacyNamesFindTheirColumns) {
+  std::set<std::string_view> names;
+  for (const Column& c : column_registry()) names.insert(c.name);
+  for (const Column& c : column_registry()) {
+    SCOPED_TRACE(c.name);
+    if (c.legacy_name.empty()) {
+      EXPECT_EQ(column_name(c, ColumnNaming::legacy), c.name);
+      continue;
+    }
+    EXPECT_EQ(names.count(c.legacy_name), 0u);
+    EXPECT_EQ(&column_registry()[find_column(c.legacy_name)], &c);
+  }
+  EXPECT_EQ(find_column("H_MIX"), find_column("ENTALPIA"));
+  EXPECT_EQ(find_column("entalpia"), -1);
 }
 
 TEST(Columns, EveryColumnIsFoundByItsNameAndDescribed) {
@@ -47,10 +70,10 @@ TEST(Columns, ValuesOfARow) {
     double number;
     std::string_view text;
   } cases[] = {
-      {"VEC", 1, ""},      {"DELTA", 2, ""},       {"CHI", 3, ""},
-      {"ENTROPIA", 4, ""}, {"T_TOPNIENIA", 5, ""}, {"ENTALPIA", 6, ""},
-      {"OMEGA", 7, ""},    {"WZOR", 0, "FeNi"},    {"WARUNKI_PRZETWARZANIA", 0, "AC"},
-      {"STRUKTURA", 0, "FCC"}, {"ZRODLO", 0, "R1"},
+      {"VEC", 1, ""},     {"DELTA", 2, ""},        {"DELTA_CHI", 3, ""},
+      {"S_MIX", 4, ""},   {"T_M", 5, ""},          {"H_MIX", 6, ""},
+      {"OMEGA", 7, ""},   {"FORMULA", 0, "FeNi"},  {"CONDITION", 0, "AC"},
+      {"STRUCTURE", 0, "FCC"}, {"SOURCE", 0, "R1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column);
@@ -85,7 +108,9 @@ TEST(Columns, DocumentedTableIsTheRegistry) {
   std::string rows;
   for (const Column& c : column_registry()) {
     if (c.kind != ColumnKind::number) continue;
-    rows += "| " + cell(c.name) + " | " + cell(c.description) + " | " + cell(c.definition) +
+    std::string name = cell(c.name);
+    if (!c.legacy_name.empty()) name += " (" + cell(c.legacy_name) + ")";
+    rows += "| " + name + " | " + cell(c.description) + " | " + cell(c.definition) +
             " | " + cell(c.unit) + " | " + cell(c.source) + " |\n";
   }
   EXPECT_NE(doc.str().find(rows), std::string::npos) << "expected in docs/parameters.md:\n" << rows;

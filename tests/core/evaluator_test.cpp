@@ -1,4 +1,5 @@
 // Tests of one alloy's evaluation: its results row and what it found about the formula.
+#include "hea/row_builder.h"
 #include "hea/evaluator.h"
 
 #include <gtest/gtest.h>

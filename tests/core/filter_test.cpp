@@ -41,6 +41,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using hea::Filter;
+using hea::printed_value;
 using hea::FilterErrorCode;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -48,9 +49,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Output columns as the screening mode names them, then A..L for the tests of logic.
 constexpr std::array<std::string_view, 19> kColumns = {
-    "VEC", "DELTA", "CHI", "ENTROPIA", "T_TOPNIENIA", "ENTALPIA", "OMEGA", "A", "B", "C",
-    "D",   "E",     "F",   "G",        "H",           "I",        "J",     "K", "L"};
-constexpr int kVec = 0, kDelta = 1, kEntalpia = 5, kOmega = 6, kA = 7;
+    "VEC", "DELTA", "DELTA_CHI", "S_MIX", "T_M", "H_MIX", "OMEGA", "A", "B", "C",
+    "D",   "E",     "F",         "G",     "H",   "I",     "J",     "K", "L"};
+constexpr int kVec = 0, kDelta = 1, kEnthalpy = 5, kOmega = 6, kA = 7;
 
 int resolve(std::string_view name) {
   for (std::size_t i = 0; i < kColumns.size(); ++i)
@@ -108,16 +109,20 @@ TEST(FilterCompare, EveryOperatorAgreesWithIeeeComparison) {
   for (const auto& op : ops) {
     for (const auto& [x, y] : pairs) {
       SCOPED_TRACE(text_of(x) + " " + op.op + " " + text_of(y));
-      const bool expected = op.expected(x, y);
+      // Columns by their printed values, numbers as written.
+      const double px = printed_value(x), py = printed_value(y);
       const Row both = row_of({{kVec, x}, {kDelta, y}});
-      EXPECT_EQ(compiled(std::string("VEC") + op.op + "DELTA").matches(both.data()), expected);
+      EXPECT_EQ(compiled(std::string("VEC") + op.op + "DELTA").matches(both.data()),
+                op.expected(px, py));
       EXPECT_EQ(compiled(std::string("DELTA") + op.op + "VEC").matches(both.data()),
-                op.expected(y, x));
+                op.expected(py, px));
       if (std::isfinite(y)) {  // no number is written for the others
-        EXPECT_EQ(compiled("VEC" + std::string(op.op) + text_of(y)).matches(both.data()), expected);
+        EXPECT_EQ(compiled("VEC" + std::string(op.op) + text_of(y)).matches(both.data()),
+                  op.expected(px, y));
       }
       if (std::isfinite(x)) {
-        EXPECT_EQ(compiled(text_of(x) + op.op + "DELTA").matches(both.data()), expected);
+        EXPECT_EQ(compiled(text_of(x) + op.op + "DELTA").matches(both.data()),
+                  op.expected(x, py));
       }
     }
   }
@@ -269,12 +274,15 @@ TEST(FilterNumbers, ConvertedAsStrtod) {
   };
   for (const char* number : numbers) {
     SCOPED_TRACE(number);
+    // A row matches when its printed value is the number's double: the value printed as the
+    // number does, and its neighbours only when they print the same.
     const double value = std::strtod(number, nullptr);
     const Filter filter = compiled(std::string("VEC == ") + number);
-    EXPECT_TRUE(filter.matches(row_of({{kVec, value}}).data()));
-    for (double neighbour : {std::nextafter(value, -kInf), std::nextafter(value, kInf)}) {
-      if (neighbour == value) continue;  // at the infinities
-      EXPECT_FALSE(filter.matches(row_of({{kVec, neighbour}}).data()));
+    EXPECT_EQ(filter.matches(row_of({{kVec, value}}).data()), printed_value(value) == value);
+    for (double near : {std::nextafter(value, -kInf), std::nextafter(value, kInf), value - 4e-7,
+                        value + 4e-7, value - 6e-7, value + 6e-7}) {
+      EXPECT_EQ(filter.matches(row_of({{kVec, near}}).data()), printed_value(near) == value)
+          << text_of(near);
     }
   }
 }
@@ -283,7 +291,8 @@ TEST(FilterNumbers, ConvertedAsStrtod) {
 TEST(FilterNumbers, SignedZeroCompares) {
   const Filter negative = compiled("VEC < -0");
   EXPECT_FALSE(negative.matches(row_of({{kVec, 0.0}}).data()));
-  EXPECT_TRUE(negative.matches(row_of({{kVec, -1e-300}}).data()));
+  EXPECT_TRUE(negative.matches(row_of({{kVec, -1e-6}}).data()));
+  EXPECT_FALSE(negative.matches(row_of({{kVec, -1e-300}}).data()));  // printed -0.000000
   EXPECT_TRUE(compiled("VEC >= +0 and VEC <= -0").matches(row_of({{kVec, -0.0}}).data()));
 }
 
@@ -488,7 +497,7 @@ TEST(FilterColumns, SortedDistinctColumnsNamed) {
   } cases[] = {
       {"OMEGA>=1.1", {kOmega}},
       {"OMEGA>=1.1 and DELTA<=6.6 or VEC<OMEGA", {kVec, kDelta, kOmega}},
-      {"-11.6<=ENTALPIA<=3.2", {kEntalpia}},
+      {"-11.6<=H_MIX<=3.2", {kEnthalpy}},
       {"VEC < 1 < 2", {kVec}},
       {"VEC < 2 < 1", {kVec}},  // never true, but the column is still named
       {"not (DELTA == DELTA)", {kDelta}},
@@ -570,9 +579,9 @@ TEST(FilterLimits, MatchesAllocatesNothing) {
 
 TEST(FilterCombine, EveryFilterMustPass) {
   const std::vector<Filter> filters = {compiled("OMEGA>=1.1"), compiled("DELTA<=6.6"),
-                                       compiled("-11.6<=ENTALPIA<=3.2")};
+                                       compiled("-11.6<=H_MIX<=3.2")};
   const Filter all = hea::combine_and(filters);
-  EXPECT_EQ(all.columns(), (std::vector<int>{kDelta, kEntalpia, kOmega}));
+  EXPECT_EQ(all.columns(), (std::vector<int>{kDelta, kEnthalpy, kOmega}));
   const struct {
     double omega, delta, entalpia;
     bool expected;
@@ -582,7 +591,7 @@ TEST(FilterCombine, EveryFilterMustPass) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.omega) + " " + std::to_string(c.delta));
-    const Row row = row_of({{kOmega, c.omega}, {kDelta, c.delta}, {kEntalpia, c.entalpia}});
+    const Row row = row_of({{kOmega, c.omega}, {kDelta, c.delta}, {kEnthalpy, c.entalpia}});
     EXPECT_EQ(all.matches(row.data()), c.expected);
   }
 }

@@ -1,5 +1,6 @@
 // Tests of the literature's further columns of a row: what a table needs, the values filled in,
 // and the documented table of the verdicts' thresholds.
+#include "hea/row_builder.h"
 #include "hea/literature_columns.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(LiteratureColumns, NeedsOnlyWhatIsShown) {
     std::string_view list;
     bool weighted, excess, elastic, density, verdicts, composition;
   } cases[] = {
-      {"WZOR,VEC,DELTA,CHI,ENTROPIA,T_TOPNIENIA,ENTALPIA,OMEGA", false, false, false, false,
+      {"FORMULA,VEC,DELTA,DELTA_CHI,S_MIX,T_M,H_MIX,OMEGA", false, false, false, false,
        false, false},
       {"DELTA_W", true, false, false, false, false, false},
       {"PHI", false, true, false, false, false, false},

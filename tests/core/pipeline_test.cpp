@@ -1,5 +1,5 @@
 // Tests of the ordered pipeline: order kept for any number of workers, bounded slots, early stop.
-#include "io/pipeline.h"
+#include "core/pipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -88,20 +88,5 @@ TEST(TopSelection, MergedStretchesAreTheWhole) {
   }
 }
 
-TEST(TopSelection, PrintedValues) {
-  const struct {
-    double x, printed;
-  } cases[] = {
-      {1.2345674, 1.234567}, {1.2345675, 1.234568}, {-1e-9, -0.0}, {2.5e-7, 0.0},
-      {1e300, 1e300},        {kInf, kInf},          {-kInf, -kInf},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.x);
-    EXPECT_EQ(TopSelection::printed_value(c.x), c.printed);
-    EXPECT_EQ(std::signbit(TopSelection::printed_value(c.x)), std::signbit(c.printed));
-  }
-  EXPECT_TRUE(std::isnan(TopSelection::printed_value(kNan)));
-}
-
 }  // namespace
 }  // namespace hea

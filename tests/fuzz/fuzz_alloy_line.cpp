@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
+#include "hea/row_builder.h"
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
 #include "io/messages.h"

@@ -78,23 +78,29 @@ def run(program, args, cwd, stdin=b""):
     return done.returncode, done.stdout, done.stderr
 
 
+# The batch tables are pinned with the legacy header names (--names legacy), which leave every
+# other byte as the default English header does; the English header has tests of its own.
+LEGACY_NAMES = ["--names", "legacy"]
+
+
 def batch_cases(program, work):
     for seed in (1, 2):
         (work / f"list{seed}.txt").write_bytes(generated_list(seed, 3000))
     (work / "faults.txt").write_bytes("\n".join(FAULT_LINES).encode("latin-1"))
     for name in ("list1.txt", "list2.txt", "faults.txt"):
         for fmt in ("tsv", "csv", "jsonl", "wyniki"):
-            status, out, err = run(program, ["-j", "1", "--format", fmt, name], work)
+            status, out, err = run(program, LEGACY_NAMES + ["-j", "1", "--format", fmt, name],
+                                   work)
             yield f"batch {name} {fmt}", status, out, err
-    status, out, err = run(program, ["-j", "1", "--echo", "faults.txt"], work)
+    status, out, err = run(program, LEGACY_NAMES + ["-j", "1", "--echo", "faults.txt"], work)
     yield "batch faults.txt echo", status, out, err
-    status, out, err = run(program, ["-j", "1", "--strict", "faults.txt"], work)
+    status, out, err = run(program, LEGACY_NAMES + ["-j", "1", "--strict", "faults.txt"], work)
     yield "batch faults.txt strict", status, out, err
     for data_name, el, en in damaged_data(work):
         (work / "el.txt").write_bytes(el)
         (work / "en.txt").write_bytes(en)
-        status, out, err = run(program, ["-j", "1", "-e", "el.txt", "-m", "en.txt", "list1.txt"],
-                               work)
+        status, out, err = run(program, LEGACY_NAMES + ["-j", "1", "-e", "el.txt", "-m", "en.txt",
+                                                        "list1.txt"], work)
         yield f"batch data {data_name}", status, out, err
 
 

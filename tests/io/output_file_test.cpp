@@ -19,7 +19,7 @@ using scratch::read_file;
 using scratch::write_file;
 namespace fs = scratch::fs;
 
-constexpr std::string_view kTable = "WZOR\tVEC\nFeNi\t9.000000\n";
+constexpr std::string_view kTable = "FORMULA\tVEC\nFeNi\t9.000000\n";
 
 class OutputFileTest : public scratch::Folder {
  protected:

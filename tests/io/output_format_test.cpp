@@ -1,5 +1,6 @@
 // Tests of the output formats: tsv a plain table, wyniki as "wyniki.txt", csv quoting, jsonl
 // numbers and nulls.
+#include "hea/row_builder.h"
 #include "hea/output_format.h"
 
 #include <gtest/gtest.h>
@@ -24,25 +25,36 @@ std::string row(OutputFormat format, const LineFields& f, const Parameters& p,
 const Parameters kCantor{8, 1.466344, 0.138362, 13.381607, 1801.2, -4.16, 5.793978};
 const Parameters kOdd{-0.0, kNan, 0, -kNan, 1e20, kInf, -kInf};
 
+// The standard formats have the English names, or the legacy ones when asked; wyniki has the
+// legacy names always.
 TEST(OutputFormat, Headers) {
+  constexpr ColumnNaming kEnglish = ColumnNaming::english, kLegacy = ColumnNaming::legacy;
+  const std::string english =
+      "FORMULA\tVEC\tDELTA\tDELTA_CHI\tS_MIX\tT_M\tH_MIX\tOMEGA\tCONDITION\tSTRUCTURE\tSOURCE";
+  const std::string legacy =
+      "WZOR\tVEC\tDELTA\tCHI\tENTROPIA\tT_TOPNIENIA\tENTALPIA\tOMEGA\t"
+      "WARUNKI_PRZETWARZANIA\tSTRUKTURA\tZRODLO";
+  const auto commas = [](std::string text) {
+    for (char& c : text) c = c == '\t' ? ',' : c;
+    return text;
+  };
   const struct {
     OutputFormat format;
+    ColumnNaming naming;
     std::string header;
   } cases[] = {
-      {OutputFormat::tsv,
-       "WZOR\tVEC\tDELTA\tCHI\tENTROPIA\tT_TOPNIENIA\tENTALPIA\tOMEGA\t"
-       "WARUNKI_PRZETWARZANIA\tSTRUKTURA\tZRODLO\n"},
-      {OutputFormat::wyniki,
-       "WZOR\tVEC\tDELTA\tCHI\tENTROPIA\tT_TOPNIENIA\tENTALPIA\tOMEGA\t"
-       "WARUNKI_PRZETWARZANIA\tSTRUKTURA\tZRODLO\r\n"},
-      {OutputFormat::csv,
-       "WZOR,VEC,DELTA,CHI,ENTROPIA,T_TOPNIENIA,ENTALPIA,OMEGA,WARUNKI_PRZETWARZANIA,STRUKTURA,"
-       "ZRODLO\r\n"},
-      {OutputFormat::jsonl, ""},
+      {OutputFormat::tsv, kEnglish, english + "\n"},
+      {OutputFormat::tsv, kLegacy, legacy + "\n"},
+      {OutputFormat::wyniki, kEnglish, legacy + "\r\n"},
+      {OutputFormat::wyniki, kLegacy, legacy + "\r\n"},
+      {OutputFormat::csv, kEnglish, commas(english) + "\r\n"},
+      {OutputFormat::csv, kLegacy, commas(legacy) + "\r\n"},
+      {OutputFormat::jsonl, kEnglish, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
     std::string out;
-    TableWriter(c.format, default_columns()).append_header(out);
+    TableWriter(c.format, default_columns(), c.naming).append_header(out);
     EXPECT_EQ(out, c.header);
   }
 }
@@ -69,16 +81,15 @@ TEST(OutputFormat, Rows) {
        "\"Fe,Ni\",-0.000000,nan,0.000000,nan,100000000000000000000.000000,inf,-inf,"
        "\"say\"\"x\"\"\",,R\r\n"},
       {"jsonl", OutputFormat::jsonl, {"CoCrFeMnNi", "HOM", "FCC", "Ref2"}, kCantor,
-       "{\"WZOR\":\"CoCrFeMnNi\",\"VEC\":8.000000,\"DELTA\":1.466344,\"CHI\":0.138362,"
-       "\"ENTROPIA\":13.381607,\"T_TOPNIENIA\":1801.200000,\"ENTALPIA\":-4.160000,"
-       "\"OMEGA\":5.793978,\"WARUNKI_PRZETWARZANIA\":\"HOM\",\"STRUKTURA\":\"FCC\","
-       "\"ZRODLO\":\"Ref2\"}\n"},
+       "{\"FORMULA\":\"CoCrFeMnNi\",\"VEC\":8.000000,\"DELTA\":1.466344,"
+       "\"DELTA_CHI\":0.138362,\"S_MIX\":13.381607,\"T_M\":1801.200000,\"H_MIX\":-4.160000,"
+       "\"OMEGA\":5.793978,\"CONDITION\":\"HOM\",\"STRUCTURE\":\"FCC\",\"SOURCE\":\"Ref2\"}\n"},
       {"jsonl null and escapes", OutputFormat::jsonl,
        {"a\"b\\c\x01", "\xC5\xBC\xC3", "", "\xF0\x9F\x98\x80"}, kOdd,
-       "{\"WZOR\":\"a\\\"b\\\\c\\u0001\",\"VEC\":-0.000000,\"DELTA\":null,\"CHI\":0.000000,"
-       "\"ENTROPIA\":null,\"T_TOPNIENIA\":100000000000000000000.000000,\"ENTALPIA\":null,"
-       "\"OMEGA\":null,\"WARUNKI_PRZETWARZANIA\":\"\xC5\xBC\\ufffd\",\"STRUKTURA\":\"\","
-       "\"ZRODLO\":\"\xF0\x9F\x98\x80\"}\n"},
+       "{\"FORMULA\":\"a\\\"b\\\\c\\u0001\",\"VEC\":-0.000000,\"DELTA\":null,"
+       "\"DELTA_CHI\":0.000000,\"S_MIX\":null,\"T_M\":100000000000000000000.000000,"
+       "\"H_MIX\":null,\"OMEGA\":null,\"CONDITION\":\"\xC5\xBC\\ufffd\",\"STRUCTURE\":\"\","
+       "\"SOURCE\":\"\xF0\x9F\x98\x80\"}\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,37 +110,44 @@ TEST(OutputFormat, JsonlTurnsInvalidUtf8IntoReplacementCharacters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     const std::string out = row(OutputFormat::jsonl, {c.text, "", "", ""}, kCantor);
-    EXPECT_EQ(out.substr(8, c.json.size()), c.json);
+    EXPECT_EQ(out.substr(11, c.json.size()), c.json);
   }
 }
 
-// Any choice of columns, in any order, in every format; a long field bypasses the row buffer.
+// Any choice of columns, in any order, named in either vocabulary, in every format; a long field
+// bypasses the row buffer.
 TEST(OutputFormat, ChosenColumns) {
   const std::vector<int> columns = {find_column("OMEGA"), find_column("WZOR"),
-                                    find_column("ZRODLO"), find_column("VEC")};
+                                    find_column("SOURCE"), find_column("VEC")};
   const std::string long_formula(5000, 'F');
+  constexpr ColumnNaming kEnglish = ColumnNaming::english, kLegacy = ColumnNaming::legacy;
   const struct {
     OutputFormat format;
+    ColumnNaming naming;
     LineFields fields;
     std::string header, expected;
   } cases[] = {
-      {OutputFormat::wyniki, {"FeNi", "", "", "R"}, "OMEGA\tWZOR\tZRODLO\tVEC\r\n",
+      {OutputFormat::wyniki, kEnglish, {"FeNi", "", "", "R"}, "OMEGA\tWZOR\tZRODLO\tVEC\r\n",
        "5.793978\tFeNi\tR\t8.000000\t\r\n"},
-      {OutputFormat::tsv, {"FeNi", "", "", "R"}, "OMEGA\tWZOR\tZRODLO\tVEC\n",
+      {OutputFormat::tsv, kEnglish, {"FeNi", "", "", "R"}, "OMEGA\tFORMULA\tSOURCE\tVEC\n",
        "5.793978\tFeNi\tR\t8.000000\n"},
-      {OutputFormat::csv, {"FeNi", "", "", "R"}, "OMEGA,WZOR,ZRODLO,VEC\r\n",
+      {OutputFormat::csv, kEnglish, {"FeNi", "", "", "R"}, "OMEGA,FORMULA,SOURCE,VEC\r\n",
        "5.793978,FeNi,R,8.000000\r\n"},
-      {OutputFormat::jsonl, {"FeNi", "", "", "R"}, "",
+      {OutputFormat::jsonl, kEnglish, {"FeNi", "", "", "R"}, "",
+       "{\"OMEGA\":5.793978,\"FORMULA\":\"FeNi\",\"SOURCE\":\"R\",\"VEC\":8.000000}\n"},
+      {OutputFormat::jsonl, kLegacy, {"FeNi", "", "", "R"}, "",
        "{\"OMEGA\":5.793978,\"WZOR\":\"FeNi\",\"ZRODLO\":\"R\",\"VEC\":8.000000}\n"},
-      {OutputFormat::tsv, {long_formula, "", "", ""}, "OMEGA\tWZOR\tZRODLO\tVEC\n",
+      {OutputFormat::tsv, kEnglish, {long_formula, "", "", ""}, "OMEGA\tFORMULA\tSOURCE\tVEC\n",
        "5.793978\t" + long_formula + "\t\t8.000000\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected.substr(0, 40));
-    std::string header;
-    TableWriter(c.format, columns).append_header(header);
+    const TableWriter writer(c.format, columns, c.naming);
+    std::string header, out;
+    writer.append_header(header);
+    writer.append_row(out, make_row(c.fields, kCantor));
     EXPECT_EQ(header, c.header);
-    EXPECT_EQ(row(c.format, c.fields, kCantor, columns), c.expected);
+    EXPECT_EQ(out, c.expected);
   }
 }
 

@@ -32,7 +32,7 @@ def _arguments(argv: Sequence[str] | None) -> argparse.Namespace:
                         "%(default)s)")
     parser.add_argument("--format", choices=FORMATS, help="format of the table (default: by "
                         "extension or content)")
-    parser.add_argument("--color-by", default="STRUKTURA", help="text column that colours the "
+    parser.add_argument("--color-by", default="STRUCTURE", help="text column that colours the "
                         "points (default: %(default)s)")
     options = parser.parse_args(argv)
     if os.path.splitext(options.output)[1].lower() not in OUTPUT_TYPES:

@@ -15,7 +15,7 @@ from matplotlib.ticker import FuncFormatter
 from .._columns import unit
 from . import _windows
 
-DELTA, ENTHALPY, OMEGA = "DELTA", "ENTALPIA", "OMEGA"
+DELTA, ENTHALPY, OMEGA = "DELTA", "H_MIX", "OMEGA"
 MAX_GROUPS = 10  # colours in the legend; the smaller groups beyond share "other"
 COLOURS = ["#4e79a7", "#f28e2b", "#59a14f", "#e15759", "#76b7b2", "#edc948", "#b07aa1",
            "#ff9da7", "#9c755f", "#bab0ac"]
@@ -117,7 +117,7 @@ def _ring_yang_zhang(ax: Axes, rows: pd.DataFrame, x: str, y: str) -> list[Any]:
                          f"{int(inside.sum())} alloys)")]
 
 
-def delta_enthalpy_map(df: pd.DataFrame, color_by: str | None = "STRUKTURA",
+def delta_enthalpy_map(df: pd.DataFrame, color_by: str | None = "STRUCTURE",
                        ax: Axes | None = None) -> Axes:
     """The δ–ΔH map: atomic size mismatch δ (%) across, mixing enthalpy ΔH (kJ/mol) up.
 
@@ -139,7 +139,7 @@ def delta_enthalpy_map(df: pd.DataFrame, color_by: str | None = "STRUKTURA",
     return ax
 
 
-def omega_delta_map(df: pd.DataFrame, color_by: str | None = "STRUKTURA",
+def omega_delta_map(df: pd.DataFrame, color_by: str | None = "STRUCTURE",
                     ax: Axes | None = None) -> Axes:
     """The Ω–δ map: δ (%) across, Ω up on a log axis, with the bounds Ω = 1.1 and δ = 6.6 %
     of Yang & Zhang 2012 and their solid-solution corner shaded.
