@@ -97,7 +97,7 @@ void fill_intermetallic(std::uint32_t n, const double* c, const Parameters& p,
   row.number(NumberSlot::dh_im) = dh_im;
   row.number(NumberSlot::k1) = k1;
   row.number(NumberSlot::k1cr) = k1cr;
-  row.text(TextSlot::ss_senkov2016) = verdict_text(verdict_ss_senkov2016(k1, k1cr));
+  row.text(TextSlot::ss_senkov2016) = verdict_text(verdict_ss_senkov2016(k1, k1cr, p.enthalpy));
 }
 
 }  // namespace
