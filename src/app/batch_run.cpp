@@ -172,8 +172,10 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   table.append_header(header);
   if (!writer.write(header)) return writer.status;
   std::vector<std::unique_ptr<ListLineWork>> workers;
+  EvaluatorOptions reading = o.reading;
+  reading.normalised_text = o.echo;  // only the transcript shows it
   for (unsigned k = 0; k < o.jobs; ++k)
-    workers.push_back(std::make_unique<ListLineWork>(data, o.reading, columns));
+    workers.push_back(std::make_unique<ListLineWork>(data, reading, columns));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;

@@ -206,8 +206,8 @@ const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
   if (options_.extended_syntax) {
     read = read_extended(formula);
   } else {
-    normalise_formula(formula, r.normalised);
-    read = split_components(r.normalised, r.components);
+    if (options_.normalised_text) normalise_formula(formula, r.normalised);
+    read = read_components(formula, r.components);
   }
   if (!read) {
     r.findings.add(Finding::malformed);
