@@ -13,7 +13,7 @@ A block opens with a marker that names its command and closes with the end marke
 
 `as markdown` after the command puts the output in as it is, without the text fence (for a
 command that prints a Markdown table); `as a session` shows the command, after `$ `, above
-its output. The command is a shell command line run in the repository's root folder, with the
+its output; `as cpp` fences it as C++ (`cat` of an example). The command is a shell command line run in the repository's root folder, with the
 folder of the program given with --program first on PATH (so that hea-params is that program)
 and under the C.UTF-8 locale (so that the texts are the program's English ones).
 
@@ -31,7 +31,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 OPEN = re.compile(r"^<!-- generated from `(?P<command>[^`]+)`"
-                  r"(?: as (?P<kind>markdown|a session))? by tools/doc_blocks\.py -->$")
+                  r"(?: as (?P<kind>markdown|a session|cpp))? by tools/doc_blocks\.py -->$")
 CLOSE = "<!-- end of generated text -->"
 
 
@@ -50,7 +50,8 @@ def block(command, kind, program):
     body = output_of(command, program)
     if kind == "markdown":
         return body
-    return ["```text"] + (["$ " + command] if kind == "a session" else []) + body + ["```"]
+    fence = "```cpp" if kind == "cpp" else "```text"
+    return [fence] + (["$ " + command] if kind == "a session" else []) + body + ["```"]
 
 
 def regenerated(lines, program, name):

@@ -175,7 +175,7 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   EvaluatorOptions reading = o.reading;
   reading.normalised_text = o.echo;  // only the transcript shows it
   for (unsigned k = 0; k < o.jobs; ++k)
-    workers.push_back(std::make_unique<ListLineWork>(data, reading, columns));
+    workers.push_back(std::make_unique<ListLineWork>(data, reading, columns, o.temperature));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;

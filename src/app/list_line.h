@@ -16,8 +16,8 @@ namespace hea {
 // What one thread keeps from line to line.
 struct ListLineWork {
   ListLineWork(const ReferenceData& data, const EvaluatorOptions& reading,
-               std::span<const int> columns)
-      : evaluator(data, reading), rows(data, reading.radii, columns) {}
+               std::span<const int> columns, ModelTemperature temperature = {})
+      : evaluator(data, reading), rows(data, reading.radii, columns, temperature) {}
   Evaluator evaluator;
   RowBuilder rows;
   RecordsNoted noted;
