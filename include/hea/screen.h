@@ -34,6 +34,9 @@ struct Screen {
   std::vector<int> columns = default_columns();  // of the rows, registry indexes in order
   RadiusSet radii = RadiusSet::bundled;
   ModelTemperature temperature;  // of the intermetallic-competition columns
+  // The portable grid kernel instead of the fastest the processor runs: the same bits, for
+  // comparing the two (HEA_GRID_KERNEL=portable in the program's environment).
+  bool portable_kernel = false;
 };
 
 // What planning can find. Warnings (the grid holds less than its texts suggest) and refusals
