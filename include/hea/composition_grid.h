@@ -225,15 +225,15 @@ class GridCursor {
   std::uint64_t mask_[kGridMaxElements + 1] = {};     // their mask
 };
 
-// Calls f(const CompositionView&) on the compositions of ranks [begin, end) of the grid (end
-// is cut to total), in rank order. f may return bool: false stops the walk. Returns the rank
-// after the last one shown: where a later call would go on. Memory is constant; the start
-// costs one unrank.
-template <class F>
-std::uint64_t for_each_composition(const Grid& grid, std::uint64_t begin, std::uint64_t end,
-                                   F&& f) {
-  if (end > grid.total()) end = grid.total();
-  if (begin >= end) return begin;
+// The walk under for_each_composition, a segment at a time: run(cursor, segment, rest, view,
+// rank) for each segment of the ranks [begin, end) (end cut to total) in rank order, view's mask
+// and size set to the segment's, rank the rank of its first composition; run puts the counts of
+// what it shows, advances rank over it, stops at end and returns false to end the walk. Returns
+// the rank after the last composition shown.
+template <class Run>
+std::uint64_t for_each_segment(const Grid& grid, std::uint64_t begin, std::uint64_t end,
+                               Run&& run) {
+  if (begin >= end || begin >= grid.total()) return begin;
   GridCursor cursor(grid);
   cursor.seek(begin);
   CompositionView view = cursor.view();
@@ -244,19 +244,35 @@ std::uint64_t for_each_composition(const Grid& grid, std::uint64_t begin, std::u
       cursor.enter(segment);
       view.mask = segment.mask;
       view.size = segment.size;
-      for (std::uint32_t a = segment.first; a <= segment.last; ++a) {
-        cursor.put(segment, a, rest - a);
-        view.rank = rank;
-        if constexpr (std::is_same_v<std::invoke_result_t<F&, const CompositionView&>, bool>) {
-          if (!f(static_cast<const CompositionView&>(view))) return rank + 1;
-        } else {
-          f(static_cast<const CompositionView&>(view));
-        }
-        if (++rank == end) return rank;
-      }
+      if (!run(cursor, segment, rest, view, rank)) return rank;
     }
     if (!cursor.next_run()) return rank;
   }
+}
+
+// Calls f(const CompositionView&) on the compositions of ranks [begin, end) of the grid (end
+// is cut to total), in rank order. f may return bool: false stops the walk. Returns the rank
+// after the last one shown: where a later call would go on. Memory is constant; the start
+// costs one unrank.
+template <class F>
+std::uint64_t for_each_composition(const Grid& grid, std::uint64_t begin, std::uint64_t end,
+                                   F&& f) {
+  if (end > grid.total()) end = grid.total();
+  return for_each_segment(grid, begin, end, [&](GridCursor& cursor, const GridSegment& segment,
+                                                std::uint32_t rest, CompositionView& view,
+                                                std::uint64_t& rank) {
+    for (std::uint32_t a = segment.first; a <= segment.last; ++a) {
+      cursor.put(segment, a, rest - a);
+      view.rank = rank++;
+      if constexpr (std::is_same_v<std::invoke_result_t<F&, const CompositionView&>, bool>) {
+        if (!f(static_cast<const CompositionView&>(view))) return false;
+      } else {
+        f(static_cast<const CompositionView&>(view));
+      }
+      if (rank == end) return false;
+    }
+    return true;
+  });
 }
 
 // Appends the formula of a composition: present elements in listed order, each symbol followed

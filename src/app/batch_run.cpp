@@ -56,12 +56,12 @@ int open_list(const std::string& path) {
   struct stat info {};
   if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    print_warning(describe(path, 0, tr("is a directory, not an alloy list")));
+    print_warning(located(path, 0, tr("is a directory, not an alloy list")));
     return -1;
   }
   if (fd < 0)
     print_warning(
-        describe(path, 0, fill(tr("cannot open the alloy list: {1}"), {std::strerror(errno)})));
+        located(path, 0, fill(tr("cannot open the alloy list: {1}"), {std::strerror(errno)})));
   return fd;
 }
 
@@ -83,8 +83,9 @@ std::uint64_t list_size(int fd) {
 
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
-  Worker(const ReferenceData& data, const EvaluatorOptions& options, std::span<const int> columns)
-      : evaluator(data, options), rows(data, options.radii, columns) {}
+  Worker(const ReferenceData& data, const EvaluatorOptions& options, std::span<const int> columns,
+         ModelTemperature temperature)
+      : evaluator(data, options), rows(data, options.radii, columns, temperature) {}
   Evaluator evaluator;
   RowBuilder rows;
   RecordsNoted noted;
@@ -114,7 +115,7 @@ struct ChunkWork {
     }
     if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
     if (options.strict && found.any_of(kStrictFindings)) {
-      w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
+      w.notes.add(located(list_name, number, tr("error (--strict): no results")));
       c.strict_failure = true;
     } else {
       writer.append_row(c.output, w.rows.line_row(fields, alloy, found, cut));
@@ -194,7 +195,7 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   EvaluatorOptions reading = o.reading;
   reading.normalised_text = o.echo;  // only the transcript shows it
   for (unsigned k = 0; k < o.jobs; ++k)
-    workers.push_back(std::make_unique<Worker>(data, reading, columns));
+    workers.push_back(std::make_unique<Worker>(data, reading, columns, o.temperature));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;
@@ -206,7 +207,7 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   progress.clear();
   if (writer.status == kExitOk && reader.error != 0) {
     print_warning(
-        describe(list_name, 0, fill(tr("read error: {1}"), {std::strerror(reader.error)})));
+        located(list_name, 0, fill(tr("read error: {1}"), {std::strerror(reader.error)})));
     return kExitFailure;
   }
   return writer.status;

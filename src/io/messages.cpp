@@ -174,14 +174,14 @@ void add_record_notes(const ElementRecord& record, const ElementProperties& used
   const std::string who = printable(record.symbol, kShownName);
   const std::string missing = missing_properties(used, radii);
   if (!missing.empty())
-    notes.add(describe(place.file, place.line, formula,
+    notes.add(located(place.file, place.line, formula,
                        fill(tr("the element '{1}' has no data ({2} = 0); the result rests on "
                                "that zero"),
                             {who, missing})),
               kOnceMissingData + k);
   const std::int32_t z = record.properties.atomic_number;
   if (!EnthalpyMatrix::in_matrix(z))
-    notes.add(describe(place.file, place.line, formula,
+    notes.add(located(place.file, place.line, formula,
                        fill(tr("the element '{1}' has the atomic number {2}, outside the "
                                "enthalpy matrix (0..90); enthalpy and omega are nan"),
                             {who, std::to_string(z)})),
@@ -310,7 +310,7 @@ std::string some_words(std::string_view rest) {
     text = fill(tr("ignored after the fourth word: {1}; write the source as one word (Smith2019)"),
                 {some_words(fields.rest)});
   }
-  notes.add(describe(place.file, place.line, fields.formula, text));
+  notes.add(located(place.file, place.line, fields.formula, text));
 }
 
 // The notes of an alloy with findings, apart so that an ordinary alloy pays for a test only.
@@ -319,7 +319,7 @@ void add_reading_notes(const ExtendedFormula& read, std::string_view formula,
                        const LinePlace& place, Notes& notes) {
   for (const FormulaNote& note : read.notes) {
     const std::string symbol(note.symbol.text());
-    notes.add(describe(place.file, place.line, formula,
+    notes.add(located(place.file, place.line, formula,
                        note.code == FormulaNoteCode::merged
                            ? fill(tr("the symbol '{1}' occurs more than once; its amounts are "
                                      "added"),
@@ -332,7 +332,7 @@ void add_reading_notes(const ExtendedFormula& read, std::string_view formula,
                                        const ElementTable& elements, const LinePlace& place,
                                        RecordsNoted& noted, Notes& notes) {
   const auto note = [&](std::string_view text) {
-    notes.add(describe(place.file, place.line, formula, text));
+    notes.add(located(place.file, place.line, formula, text));
   };
   if (alloy.malformed()) return note(formula_fault_text(alloy));
   if (alloy.findings.has(Finding::no_data))
@@ -354,7 +354,7 @@ std::string printable(std::string_view text, std::size_t max) {
   return shown;
 }
 
-std::string describe(std::string_view file, std::size_t line, std::string_view message) {
+std::string located(std::string_view file, std::size_t line, std::string_view message) {
   std::string text(file);
   if (line > 0) {
     text += ':';
@@ -365,9 +365,9 @@ std::string describe(std::string_view file, std::size_t line, std::string_view m
   return text;
 }
 
-std::string describe(std::string_view file, std::size_t line, std::string_view formula,
+std::string located(std::string_view file, std::size_t line, std::string_view formula,
                      std::string_view message) {
-  return describe(file, line,
+  return located(file, line,
                   fill(tr("formula '{1}': {2}"), {printable(formula, kShownFormula), message}));
 }
 
@@ -399,13 +399,13 @@ std::string data_issue_text(const DataIssue& issue, std::string_view file_name) 
       consequence = tr("it and all after it are ignored");
       break;
   }
-  return describe(file_name, 0,
+  return located(file_name, 0,
                   fill(tr("{1}: {2}; {3}"), {data_issue_place(issue), what, consequence}));
 }
 
 void add_cut_line_note(std::string_view formula, const LinePlace& place, Notes& notes) {
   const std::string limit = std::to_string(kMaxLineBytes);
-  notes.add(describe(place.file, place.line, formula,
+  notes.add(located(place.file, place.line, formula,
                      fill(tr("the line is longer than {1} bytes: only its first {1} bytes are "
                              "read, and the alloy's results are nan"),
                           {limit})));
