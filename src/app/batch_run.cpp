@@ -112,6 +112,8 @@ struct ChunkWork {
       add_line_notes(fields, place, w.notes);
       add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted,
                       w.notes);
+      add_further_column_notes(w.rows.needs(), alloy, fields.formula, w.evaluator.data(), place,
+                               w.notes);
     }
     if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
     if (options.strict && found.any_of(kStrictFindings)) {
