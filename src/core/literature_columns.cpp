@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/charconv.h"
+
 #include "hea/literature_parameters.h"
 
 namespace hea {
@@ -154,8 +156,7 @@ void append_composition(std::string& out, std::span<const std::string_view> symb
   for (std::size_t i = 0; i < symbols.size() && i < fractions.size(); ++i) {
     out.append(symbols[i]);
     char text[400];
-    const auto end = std::to_chars(text, text + sizeof text, fractions[i] * 100,
-                                   std::chars_format::fixed, 2).ptr;
+    const auto end = write_fixed(text, text + sizeof text, fractions[i] * 100, 2).ptr;
     out.append(text, end);
   }
 }
