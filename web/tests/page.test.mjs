@@ -80,7 +80,8 @@ function pageDownload(b, format) {
                     () => b.run(`document.querySelector('[data-format="${format}"]').click();`));
 }
 
-// Lines that each trip one of the program's findings, and a line of bytes that are not text.
+// Lines that each trip one of the program's findings, a line of bytes that are not text, and a
+// line past the reader's length limit.
 const HOSTILE = [
   'CoCrFeMnNi AC FCC ok-line',
   'FeXxNi',
@@ -93,6 +94,8 @@ const HOSTILE = [
   'CoCrFeNi a b c d e',
   '((((',
   '\u0000\u00ff\u00fe Fe',
+  'Fe'.repeat(600000) + ' a line longer than the longest the reader keeps',
+  'CoCrFeNi AC FCC after-the-long-line',
 ].join('\n') + '\n';
 
 describe('the page against the program', () => {
@@ -232,8 +235,9 @@ test('the page speaks Polish to a Polish browser', async () => {
   const b = await Browser.open(site, {language: 'pl-PL'});
   try {
     await b.go();
-    const title = await b.wait(`return document.getElementById('run').textContent;`, 'the page', 30);
-    assert.equal(title, 'Oblicz');
+    await b.wait(`return !document.getElementById('run').disabled;`, 'the engine to load', 60);
+    assert.equal(await b.run(`return document.getElementById('run').textContent;`), 'Oblicz');
+    assert.equal(await b.run(`return document.documentElement.lang;`), 'pl');
   } finally {
     await b.close();
   }
