@@ -22,7 +22,8 @@ function programRun(name, bytes, args) {
   const folder = mkdtempSync(join(tmpdir(), 'hea-program-'));
   try {
     writeFileSync(join(folder, name), bytes);
-    const r = spawnSync(program, [...args, name], {cwd: folder, env: {...process.env, LANG: 'C', LC_ALL: 'C'}});
+    const r = spawnSync(program, [...args, name], {cwd: folder, maxBuffer: 1 << 28,
+                                                env: {...process.env, LANG: 'C', LC_ALL: 'C'}});
     return {out: r.stdout, warnings: r.stderr.toString('utf8').split('\n').filter(Boolean), status: r.status};
   } finally {
     rmSync(folder, {recursive: true, force: true});
