@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 #include "io/translation.h"
 
 namespace hea {
