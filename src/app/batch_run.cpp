@@ -97,6 +97,11 @@ struct ChunkWork {
   std::string_view list_name;
   std::vector<std::unique_ptr<Worker>>& workers;
 
+  // What --strict refuses: the doubtful findings, and with --strict-notes the notes too.
+  Findings refused_findings() const {
+    return options.strict_notes ? kStrictFindings | kNoteFindings : kStrictFindings;
+  }
+
   // One list line to its row, its warnings and, under --strict, the end of the run. A line cut
   // at the length limit is malformed.
   void line(Chunk& c, Worker& w, std::string_view line, std::size_t number, bool cut) const {
@@ -104,16 +109,18 @@ struct ChunkWork {
     const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
     Findings found = alloy.findings | line_findings(fields);
     if (cut) found.add(Finding::malformed);
+    else if (w.evaluator.reads_as_formula(fields.condition)) found.add(Finding::split_formula);
     const LinePlace place{list_name, number};
     if (cut) {  // the rest of the line is not read at all: only this is said of it
       add_cut_line_note(fields.formula, place, w.notes);
     } else {
       add_line_notes(fields, place, w.notes);
+      if (found.has(Finding::split_formula)) add_split_formula_note(fields, place, w.notes);
       add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted,
                       w.notes);
     }
     if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
-    if (options.strict && found.any_of(kStrictFindings)) {
+    if (options.strict && found.any_of(refused_findings())) {
       w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
       c.strict_failure = true;
     } else {

@@ -99,6 +99,8 @@ struct ListPass {
       add_cut_line_note(fields.formula, place, notes);
     } else {
       add_line_notes(fields, place, notes);
+      if (evaluator.reads_as_formula(fields.condition))
+        add_split_formula_note(fields, place, notes);
       add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
     }
     transcript.clear();
