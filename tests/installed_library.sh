@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed library: `cmake --install` into a scratch prefix, then examples/cpp built against
-# it with find_package(hea_params CONFIG) and run with the bundled data and a second table.
+# it with find_package(hea_params CONFIG) and run: a list with the bundled data and a second
+# table, and a small grid screened, whose table must be the program's `grid` table byte for byte.
 # Usage: installed_library.sh BUILD_DIR SOURCE_DIR CXX_COMPILER
 set -euo pipefail
 build=$1 source=$2 compiler=$3
@@ -23,4 +24,15 @@ expected=$(printf '%s\n' \
 if [ "$(printf '%s' "$got" | tr -d '\r')" != "$expected" ]; then
   echo "unexpected output:"; echo "$got"; exit 1
 fi
-echo "examples/cpp built against the installed library: two tables in one process"
+# The grid: the rows that pass, as the program gives them (its table has the same columns).
+grid=(Al=0-0.5 Co Cr Fe Ni)
+"$scratch/example/small_grid" 0.125 'OMEGA > 2 and DELTA < 5' "${grid[@]}" >"$scratch/grid.tsv" \
+  2>"$scratch/grid.err"
+"$build/hea-params" grid --step 0.125 --where 'OMEGA > 2 and DELTA < 5' "${grid[@]}" \
+  >"$scratch/program.tsv"
+if ! cmp -s "$scratch/grid.tsv" "$scratch/program.tsv" || [ "$(wc -l <"$scratch/grid.tsv")" -lt 3 ]; then
+  echo "the library's grid differs from the program's:"; diff "$scratch/grid.tsv" "$scratch/program.tsv" | head
+  exit 1
+fi
+echo "examples/cpp built against the installed library: two tables in one process," \
+  "and a grid of $(($(wc -l <"$scratch/grid.tsv") - 1)) rows as the program's ($(cat "$scratch/grid.err"))"

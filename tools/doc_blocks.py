@@ -11,11 +11,11 @@ A block opens with a marker that names its command and closes with the end marke
     ```
     <!-- end of generated text -->
 
-`as markdown` after the command (`hea-params ...` as markdown) puts the output in as it is,
-without the text fence: for a command that prints a Markdown table. The word hea-params stands
-for the program given with --program, and a first word tools/NAME.py for that script of the
-repository run by this interpreter. Commands run in the repository's root folder under the C.UTF-8
-locale, so that the texts are the program's English ones.
+`as markdown` after the command puts the output in as it is, without the text fence (for a
+command that prints a Markdown table); `as a session` shows the command, after `$ `, above
+its output; `as cpp` fences it as C++ (`cat` of an example). The command is a shell command line run in the repository's root folder, with the
+folder of the program given with --program first on PATH (so that hea-params is that program)
+and under the C.UTF-8 locale (so that the texts are the program's English ones).
 
 Without --update, exit status 1 and a diff when a block differs from what its command prints
 now (a test runs it so); with --update the files are rewritten (through a temporary file).
@@ -25,32 +25,33 @@ import argparse
 import difflib
 import os
 import re
-import shlex
 import subprocess
 import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-OPEN = re.compile(r"^<!-- generated from `(?P<command>[^`]+)`(?P<markdown> as markdown)? "
-                  r"by tools/doc_blocks\.py -->$")
+OPEN = re.compile(r"^<!-- generated from `(?P<command>[^`]+)`"
+                  r"(?: as (?P<kind>markdown|a session|cpp))? by tools/doc_blocks\.py -->$")
 CLOSE = "<!-- end of generated text -->"
-
-
-def argv_of(command, program):
-    words = shlex.split(command)
-    if words[0].startswith("tools/") and words[0].endswith(".py"):
-        words = [sys.executable, str(ROOT / words[0])] + words[1:]
-    return [program if word == "hea-params" else word for word in words]
 
 
 def output_of(command, program):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "LANG"))}
     env["LC_ALL"] = "C.UTF-8"
-    run = subprocess.run(argv_of(command, program), cwd=ROOT, env=env, capture_output=True,
+    env["PATH"] = os.path.dirname(program) + os.pathsep + env.get("PATH", "")
+    run = subprocess.run(["sh", "-c", command], cwd=ROOT, env=env, capture_output=True,
                          text=True, encoding="utf-8", timeout=120, check=False)
     if run.returncode != 0:
         sys.exit(f"doc_blocks.py: `{command}` failed (exit status {run.returncode}):\n{run.stderr}")
     return run.stdout.rstrip("\n").split("\n")
+
+
+def block(command, kind, program):
+    body = output_of(command, program)
+    if kind == "markdown":
+        return body
+    fence = "```cpp" if kind == "cpp" else "```text"
+    return [fence] + (["$ " + command] if kind == "a session" else []) + body + ["```"]
 
 
 def regenerated(lines, program, name):
@@ -68,8 +69,7 @@ def regenerated(lines, program, name):
             end = lines.index(CLOSE, index)
         except ValueError:
             sys.exit(f"doc_blocks.py: {name}:{index}: a generated block without '{CLOSE}'")
-        body = output_of(marker["command"], program)
-        out += body if marker["markdown"] else ["```text"] + body + ["```"]
+        out += block(marker["command"], marker["kind"], program)
         out.append(CLOSE)
         index = end + 1
     return out

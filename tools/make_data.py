@@ -6,8 +6,8 @@ Usage: tools/make_data.py [REFERENCE_DIR [OUTPUT_DIR]]
 
 REFERENCE_DIR (default ../shared/data next to the repository) must hold
 elements_reference.tsv, pair_enthalpy_reference.tsv, radius_sets.tsv,
-pymatgen/periodic_table.json, matminer/Miedema.csv and
-matminer/magpie_elementdata/MiracleRadius.table. OUTPUT_DIR defaults to data/ in the
+pymatgen/periodic_table.json, matminer/Miedema.csv,
+matminer/magpie_elementdata/MiracleRadius.table and troparevsky_2015_hf.tsv. OUTPUT_DIR defaults to data/ in the
 repository. --check writes every file into a temporary folder and compares it byte for byte
 with data/: exit 0 when all are equal or when REFERENCE_DIR does not exist (nothing to check
 against), 1 otherwise. See data/README.md for the sources and the rules applied here.
@@ -28,7 +28,7 @@ MATRIX_SIZE = 91     # enthalpy matrix rows/columns: Z = 0 .. 90
 TABLE_ROWS = 103     # rows of the per-element .tsv files: Z = 1 (H) .. 103 (Lr)
 SOURCES = ("elements_reference.tsv", "pair_enthalpy_reference.tsv", "radius_sets.tsv",
            "pymatgen/periodic_table.json", "matminer/Miedema.csv",
-           "matminer/magpie_elementdata/MiracleRadius.table")
+           "matminer/magpie_elementdata/MiracleRadius.table", "troparevsky_2015_hf.tsv")
 
 # No CN12 metallic radius; Miracle et al. (2010) assessed radius used instead (pm).
 MIRACLE_ELEMENTS = ("H", "B", "C", "N", "Si", "P", "As")
@@ -324,6 +324,54 @@ def coverage_file(ref, z_of):
 
 # ---- writing and checking
 
+def troparevsky_pairs(ref):
+    """The paper's element order and {(a, b): H_f} of the transcribed pair list (both orders)."""
+    lines = (ref / "troparevsky_2015_hf.tsv").read_text(encoding="utf-8").splitlines()
+    order = next(l for l in lines if l.startswith("# The paper's element order")).split(": ")[1]
+    order = order.split()
+    rows = list(csv.DictReader((l for l in lines if not l.startswith("#")), delimiter="\t"))
+    pairs = {}
+    for row in rows:
+        value = checked(row["hf_mev_atom"])
+        pairs[(row["element_a"], row["element_b"])] = value
+        pairs[(row["element_b"], row["element_a"])] = value
+    expected = len(order) * (len(order) - 1) // 2
+    if len(rows) != expected or len(pairs) != 2 * expected:
+        sys.exit(f"troparevsky_2015_hf.tsv: {len(rows)} pairs where {expected} are expected")
+    return order, pairs
+
+
+def troparevsky_file(ref, z_of):
+    """The pair matrix as a per-element table: one column per element of the paper's 30."""
+    order, pairs = troparevsky_pairs(ref)
+    meta = [
+        ("quantity", "formation enthalpy H_f of the most stable binary compound or ordered"
+         " structure of the pair of the row's and the column's element, relative to the pure"
+         " elements (density-functional values; a few sigma, mu and Laves phases from CALPHAD"
+         " assessments and other calculations, as the authors took them)"),
+        ("unit", "meV/atom"),
+        ("citation", "M. C. Troparevsky, J. R. Morris, P. R. C. Kent, A. R. Lupini, G. M. Stocks,"
+         " Criteria for predicting the formation of single-phase high-entropy alloys, Phys. Rev. X"
+         " 5 (2015) 011041, Fig. 1 and the Supplemental Material's 30 x 30 matrix"),
+        ("transcription", "a public re-tabulation of the supplement, checked against the paper's"
+         " spot values (Al-Ni -677, Mo-Ta -193, Mn-Ni -115)"),
+        ("rule", "the printed matrix is not symmetric for 7 pairs (Al-Ag, Ti-La, V-Cu, Cr-Cd,"
+         " Mn-Mo, Co-Nb, Nb-Ir): both orders take the value printed in the row of the element"
+         " that comes first in the paper's order, which reproduces Senkov & Miracle, J. Alloys"
+         " Compd. 658 (2016) 603, Table 1; the diagonal is 0"),
+        ("format", "tab-separated: symbol, atomic number Z, then one value per element of the"
+         f" paper's order ({' '.join(order)}); one row per element of that order"),
+        ("generated", GENERATED)]
+    lines = [f"# {key}: {text}" for key, text in meta]
+    lines.append("\t".join(["symbol", "Z"] + order))
+    for a in order:
+        lines.append("\t".join([a, str(z_of[a])] + ["0" if a == b else pairs[(a, b)]
+                                                     for b in order]))
+    text = "\n".join(lines) + "\n"
+    text.encode("ascii")
+    return {"troparevsky_2015_hf.tsv": text}
+
+
 def legacy_files(ref):
     """dane_metali.txt and enthalpy_table.txt, with what the spot checks print."""
     records = element_records(ref)
@@ -348,6 +396,7 @@ def all_files(ref):
     files.update(bulk_modulus_file(ref, elements))
     files.update(molar_volume_file(elements))
     files.update(coverage_file(ref, z_of))
+    files.update(troparevsky_file(ref, z_of))
     return files, spot_checks(files, records, matrix, z_of)
 
 

@@ -24,15 +24,17 @@ enum class TextSlot {
   composition,                            // what was read, in at.%
   ss_yz2012, ss_guo2013, phase_vec, sigma_tsai2013, ductile_sheikh2016, lambda_singh2014,
   gamma_wang2015, phi_ye2015,             // the phase verdicts
+  ss_troparevsky2015, ss_senkov2016,      // the intermetallic-competition verdicts
 };
-inline constexpr int kTextSlots = 14;
+inline constexpr int kTextSlots = 16;
 
 // The numbers of a row: the seven parameters in Parameters' order, then the literature's others.
 enum class NumberSlot {
   vec, delta, chi, entropy, melting_point, enthalpy, omega,
   delta_w, chi_w, chi_rel, ds_r, lambda, gamma, s_e, phi, dh_el, density,
+  hf_min, hf_max, hf_bound, dh_im, k1, k1cr,  // the intermetallic-competition models
 };
-inline constexpr int kNumberSlots = 17;
+inline constexpr int kNumberSlots = 23;
 
 struct Column {
   std::string_view name;         // as in the table header: "VEC", "H_MIX"
@@ -58,6 +60,9 @@ std::span<const Column> column_registry();
 // The registry index of the column of that name, English or legacy (exact, case-sensitive), -1
 // when there is none.
 int find_column(std::string_view name);
+
+// Whether a column's value depends on the temperature of the intermetallic-competition models.
+bool uses_temperature(const Column& c);
 
 // The registry indexes of the eleven columns of the results table, in its order.
 std::vector<int> default_columns();

@@ -1,5 +1,5 @@
-// The composition grid: the grid description read from text, exact counts, ranks, enumeration in
-// rank order, shards for cluster jobs and the formula text of a composition.
+// The composition grid of a layout (hea/grid_layout.h): exact counts, ranks, enumeration in rank
+// order, the ranks of a shard and the formula text of a composition.
 #pragma once
 
 #include <algorithm>
@@ -12,125 +12,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "hea/grid_layout.h"
+
 namespace hea {
 
-// A grid lists at most 64 elements: the set of present elements is a 64-bit mask.
-inline constexpr std::size_t kGridMaxElements = 64;
-// The finest step is 0.000001: 1/step = N is at most 10^6 steps.
-inline constexpr std::uint32_t kGridMaxSteps = 1'000'000;
-// Longest step, pick, shard or element text accepted (bytes).
-inline constexpr std::size_t kGridMaxTextChars = 100;
 // The tables behind counts and ranks: one layer holds (pick maximum + 1) * (N + 1) entries
 // (16 bytes each while it is worked out), the rank table (elements - 1) layers of 8 bytes.
 // These caps keep the working memory of one grid under about 256 MiB.
 inline constexpr std::size_t kGridMaxLayerEntries = std::size_t{1} << 23;
 inline constexpr std::size_t kGridMaxTableEntries = std::size_t{1} << 24;
-
-enum class GridErrorCode : std::uint8_t {
-  none,
-  too_long,                 // the text is longer than kGridMaxTextChars
-  empty,                    // an empty text
-  bad_symbol,               // not a capital letter followed by at most two small letters
-  unexpected_character,     // text left over where the text should end or '=' / '-' / '/' stand
-  bad_number,               // no decimal number (digits [. digits] or . digits) where one belongs
-  above_one,                // a mole fraction or step above 1
-  bounds_reversed,          // lower bound above the upper one
-  duplicate_symbol,         // an element listed twice
-  no_elements,              // no element listed
-  too_many_elements,        // more than kGridMaxElements listed
-  zero_step,                // step 0
-  step_not_whole,           // 1/step is not a whole number
-  step_too_fine,            // 1/step above kGridMaxSteps
-  pick_zero,                // --pick 0
-  pick_reversed,            // --pick K1-K2 with K1 > K2
-  pick_above_elements,      // --pick asks for more elements than are listed
-  number_too_big,           // a whole number beyond 64 bits
-  shard_index_zero,         // shard 0/N: shards count from 1
-  shard_count_zero,         // shard I/0
-  shard_index_above_count,  // shard I/N with I > N
-  bad_layout,                 // a GridLayout built by hand breaks its own invariants
-  grid_too_large,           // the tables would pass kGridMaxLayerEntries / kGridMaxTableEntries
-  too_many_compositions,    // more than 2^64 - 1 compositions: no rank can address them all
-};
-
-// The identifier of a code ("step_not_whole"), for logs and tests; the caller words messages.
-std::string_view grid_error_name(GridErrorCode code);
-
-// Which text an error is about.
-enum class GridArgument : std::uint8_t { none, step, pick, element, shard };
-
-// An error as a value. text and position let the caller quote the text and mark the fault:
-// for step 0.3, code step_not_whole and text "0.3" ("1/0.3 is not a whole number").
-struct GridError {
-  GridErrorCode code = GridErrorCode::none;
-  GridArgument argument = GridArgument::none;
-  std::size_t element = 0;        // for element texts: index in the listed order
-  std::size_t first_element = 0;  // for duplicate_symbol: where the symbol was listed first
-  std::string text;               // the offending text, cut to kGridMaxTextChars bytes
-  std::size_t position = 0;       // byte offset of the fault in text
-  std::size_t length = 0;         // bytes of the faulty part; 0 when something is missing there
-};
-
-// A parsed value or the error that stopped the parse.
-template <class T>
-struct GridParse {
-  T value{};
-  GridError error;
-  bool ok() const { return error.code == GridErrorCode::none; }
-};
-
-// One listed element with its bounds in whole steps: present counts lie in
-// [max(min_count, 1), max_count]; min_count 0 lets the element be absent.
-struct GridElement {
-  std::string symbol;
-  std::uint32_t min_count = 1;
-  std::uint32_t max_count = 1;
-  bool fixed = false;    // given as one value (Ni=0.25)
-  bool rounded = false;  // a bound fell between two steps and was rounded inward; for a fixed
-                         // value, no composition holds the element (the caller warns)
-};
-
-// --pick K1-K2: the number of present elements, 1 <= min <= max <= listed elements.
-struct PickRange {
-  std::uint32_t min = 1;
-  std::uint32_t max = 1;
-};
-
-// A grid description. Without pick an element takes every count of [min_count, max_count].
-// With pick every element is either absent or present with a count in
-// [max(min_count, 1), max_count], and between pick->min and pick->max elements are present:
-// a lower bound or a fixed value holds only where the element is present, and an element left
-// out is simply absent. The present set of a composition is its choice, so every composition
-// is listed once over all K.
-struct GridLayout {
-  std::uint32_t steps = 20;  // N = 1/step; counts of a composition sum to N
-  std::vector<GridElement> elements;
-  std::optional<PickRange> pick;
-};
-
-// The number of steps N = 1/step of a step text (digits [. digits] or . digits), in exact
-// decimal arithmetic: 0.05 -> 20, 0.125 -> 8, 1 -> 1; 0.3 is step_not_whole.
-GridParse<std::uint32_t> parse_step(std::string_view text);
-
-// An element text for a grid of `steps` steps: "Fe" (from one step to 1), "Al=0-0.2" (0 to
-// 0.2, 0 letting it be absent), "Ni=0.25" (fixed). Lower bounds round up to whole steps
-// (ceil(lo * N)), upper ones down (floor(hi * N)). Whether the symbol names a known element is
-// for the caller to check.
-GridParse<GridElement> parse_element(std::string_view text, std::uint32_t steps);
-
-// "K" or "K1-K2" (K1 <= K2, both at least 1); the listed element count is checked by
-// parse_grid_layout.
-GridParse<PickRange> parse_pick(std::string_view text);
-
-// The texts of a grid: step as given (default 0.05), pick empty when not given.
-struct GridText {
-  std::string_view step = "0.05";
-  std::string_view pick;
-  std::span<const std::string_view> elements;
-};
-
-// Step, then elements in order (1 to kGridMaxElements, each symbol once), then pick.
-GridParse<GridLayout> parse_grid_layout(const GridText& text);
 
 // An exact count; overflow when it passes 2^64 - 1 (value is then UINT64_MAX).
 struct GridCount {
@@ -204,14 +94,6 @@ struct RankRange {
 // Compositions of the grid in range: its part inside [0, total).
 std::uint64_t range_size(const Grid& grid, RankRange range);
 
-// --shard I/N for Slurm arrays and GNU parallel: shard index of count, 1 <= index <= count.
-struct Shard {
-  std::uint64_t index = 1;
-  std::uint64_t count = 1;
-};
-
-// "I/N" with both whole decimal numbers.
-GridParse<Shard> parse_shard(std::string_view text);
 
 // Shard I of N: [floor((I-1) * T / N), floor(I * T / N)) in exact 128-bit arithmetic. The
 // shards of one N are disjoint, cover [0, T), differ in size by at most 1 and follow each other
@@ -343,15 +225,15 @@ class GridCursor {
   std::uint64_t mask_[kGridMaxElements + 1] = {};     // their mask
 };
 
-// Calls f(const CompositionView&) on the compositions of ranks [begin, end) of the grid (end
-// is cut to total), in rank order. f may return bool: false stops the walk. Returns the rank
-// after the last one shown: where a later call would go on. Memory is constant; the start
-// costs one unrank.
-template <class F>
-std::uint64_t for_each_composition(const Grid& grid, std::uint64_t begin, std::uint64_t end,
-                                   F&& f) {
-  if (end > grid.total()) end = grid.total();
-  if (begin >= end) return begin;
+// The walk under for_each_composition, a segment at a time: run(cursor, segment, rest, view,
+// rank) for each segment of the ranks [begin, end) (end cut to total) in rank order, view's mask
+// and size set to the segment's, rank the rank of its first composition; run puts the counts of
+// what it shows, advances rank over it, stops at end and returns false to end the walk. Returns
+// the rank after the last composition shown.
+template <class Run>
+std::uint64_t for_each_segment(const Grid& grid, std::uint64_t begin, std::uint64_t end,
+                               Run&& run) {
+  if (begin >= end || begin >= grid.total()) return begin;
   GridCursor cursor(grid);
   cursor.seek(begin);
   CompositionView view = cursor.view();
@@ -362,19 +244,35 @@ std::uint64_t for_each_composition(const Grid& grid, std::uint64_t begin, std::u
       cursor.enter(segment);
       view.mask = segment.mask;
       view.size = segment.size;
-      for (std::uint32_t a = segment.first; a <= segment.last; ++a) {
-        cursor.put(segment, a, rest - a);
-        view.rank = rank;
-        if constexpr (std::is_same_v<std::invoke_result_t<F&, const CompositionView&>, bool>) {
-          if (!f(static_cast<const CompositionView&>(view))) return rank + 1;
-        } else {
-          f(static_cast<const CompositionView&>(view));
-        }
-        if (++rank == end) return rank;
-      }
+      if (!run(cursor, segment, rest, view, rank)) return rank;
     }
     if (!cursor.next_run()) return rank;
   }
+}
+
+// Calls f(const CompositionView&) on the compositions of ranks [begin, end) of the grid (end
+// is cut to total), in rank order. f may return bool: false stops the walk. Returns the rank
+// after the last one shown: where a later call would go on. Memory is constant; the start
+// costs one unrank.
+template <class F>
+std::uint64_t for_each_composition(const Grid& grid, std::uint64_t begin, std::uint64_t end,
+                                   F&& f) {
+  if (end > grid.total()) end = grid.total();
+  return for_each_segment(grid, begin, end, [&](GridCursor& cursor, const GridSegment& segment,
+                                                std::uint32_t rest, CompositionView& view,
+                                                std::uint64_t& rank) {
+    for (std::uint32_t a = segment.first; a <= segment.last; ++a) {
+      cursor.put(segment, a, rest - a);
+      view.rank = rank++;
+      if constexpr (std::is_same_v<std::invoke_result_t<F&, const CompositionView&>, bool>) {
+        if (!f(static_cast<const CompositionView&>(view))) return false;
+      } else {
+        f(static_cast<const CompositionView&>(view));
+      }
+      if (rank == end) return false;
+    }
+    return true;
+  });
 }
 
 // Appends the formula of a composition: present elements in listed order, each symbol followed

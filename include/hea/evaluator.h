@@ -45,7 +45,8 @@ struct RecordPair {
 // (and into the formula text for symbols): valid until its next evaluation.
 struct AlloyEvaluation {
   Parameters parameters{};
-  std::string normalised;          // the rewritten formula, as the console shows it
+  std::string normalised;          // the rewritten formula, as the console shows it (see
+                                   // EvaluatorOptions::normalised_text)
   Components components;           // symbols, counts, fractions; fault when malformed
   std::vector<int> records;        // per component: the element record, -1 when unknown
   std::vector<ElementProperties> properties;  // per component; zeros when unknown
@@ -80,6 +81,9 @@ struct EvaluatorOptions {
   bool extended_syntax = false;
   GroupReading groups = GroupReading::multiplier;
   AmountBasis basis = AmountBasis::mole;
+  // Whether AlloyEvaluation::normalised is written for the program's own rewrite (the console
+  // shows it); a run that never shows it saves the work. The extended syntax always writes it.
+  bool normalised_text = true;
 };
 
 // Evaluates formulas against one ReferenceData. One evaluator per thread: it owns the working
@@ -123,8 +127,7 @@ class Evaluator {
   std::uint64_t alloy_count_ = 0;
   std::vector<std::uint8_t> record_flags_;    // per record: what makes its alloys doubtful
   std::vector<int> distinct_;                 // scratch: an alloy's records, each once
-  std::string word_normalised_;               // scratch of reads_as_formula
-  Components word_components_;
+  Components word_components_;               // scratch of reads_as_formula
 };
 
 }  // namespace hea

@@ -38,8 +38,9 @@ enum class FormulaCause {
 // this many components (there are 92 elements).
 inline constexpr std::size_t kMaxComponents = 1000;
 
-// The components of one alloy. The word views point into the normalised formula, which must
-// outlive them. Kept between alloys only to reuse the memory.
+// The components of one alloy. The word views point into the text they were read from (the
+// normalised formula, or the formula itself for read_components), which must outlive them. Kept
+// between alloys only to reuse the memory.
 struct Components {
   std::vector<std::string_view> words;        // every word of the normalised formula
   std::vector<std::string_view> symbols;      // words 0, 2, 4, ...
@@ -62,6 +63,12 @@ struct Components {
 // sum (the sum taken in formula order). Returns false, with fault and bad_word set, when the
 // formula is malformed.
 bool split_components(std::string_view normalised, Components& c);
+
+// The components of a formula read in one pass over its bytes: the words, counts, fractions,
+// fault and cause that split_components gives on the rewrite of the formula, without writing
+// the rewrite. The word views point into formula, which must outlive them, or, for a count the
+// rewrite puts in, into a constant "1".
+bool read_components(std::string_view formula, Components& c);
 
 // Whether the count of component i was written in the formula, rather than put in by the rewrite
 // for a symbol without one. Both give the same normalised words ('N1B' and 'NB' are both

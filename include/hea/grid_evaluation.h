@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "hea/columns.h"
@@ -23,13 +24,26 @@ namespace hea {
 // (k * unit) / (N * unit), unit the printed amount of one step. Both are whole numbers below
 // 2^53, so the division rounds the one exact quotient k / N once, and the list path, which parses
 // the amounts and sums them in formula order, gets the same two operands.
+// Which code evaluates the runs of compositions that differ only in their last two counts: the
+// fastest the processor has (four compositions per instruction with AVX2), or the portable one,
+// one composition at a time, the reference the fast one is tested against. Both give the same
+// bits.
+enum class GridKernel { fastest, portable };
+
+// The kernel a name asks for: "portable", or the fastest for anything else (none included), so
+// that HEA_GRID_KERNEL=portable in the environment lets a run or a benchmark compare the two.
+inline GridKernel grid_kernel_named(const char* name) {
+  return name != nullptr && std::string_view(name) == "portable" ? GridKernel::portable
+                                                                 : GridKernel::fastest;
+}
+
 class GridTables {
  public:
   // properties: one per listed element of the grid, in listed order (the list path's properties
   // for its symbol, radius set applied). The grid and the matrix are kept by reference: they
   // must outlive the tables.
   GridTables(const Grid& grid, std::span<const ElementProperties> properties,
-             const EnthalpyMatrix& matrix);
+             const EnthalpyMatrix& matrix, GridKernel kernel = GridKernel::fastest);
 
   const Grid& grid() const { return *grid_; }
   const EnthalpyMatrix& matrix() const { return *matrix_; }
@@ -39,6 +53,7 @@ class GridTables {
   const double* entropy_terms() const { return entropy_term_.data(); }
   // The most elements a composition of the grid holds: the pick maximum, or all listed.
   std::uint32_t max_present() const { return max_present_; }
+  GridKernel kernel() const { return kernel_; }
 
  private:
   const Grid* grid_;
@@ -47,6 +62,7 @@ class GridTables {
   std::vector<double> fraction_;
   std::vector<double> entropy_term_;
   std::uint32_t max_present_ = 0;
+  GridKernel kernel_ = GridKernel::fastest;
 };
 
 // Two lanes of doubles: one operation on both compositions of a pair (SSE2 on x86-64); each
@@ -106,6 +122,16 @@ class GridEvaluator {
   // The mole fractions of the last composition evaluated, one per present element; after
   // evaluate_pair, lane 0 (a) or 1 (b).
   const double* fractions(int lane = 0) const { return lane == 0 ? fractions_ : fractions_b_; }
+  // Compositions evaluated four at a time by evaluate_block: kBlockLanes of them whose counts are
+  // view.count's but for the last two slots, which hold a + lane and rest - a - lane.
+  static constexpr std::uint32_t kBlockLanes = 4;
+  // Whether evaluate_block runs on vector lanes (else it evaluates its lanes one by one).
+  bool vector_blocks() const { return vector_blocks_; }
+  void evaluate_block(const CompositionView& view, std::uint32_t a, std::uint32_t rest,
+                      Parameters* out);
+  // The mole fractions of lane l of the last block.
+  const double* block_fractions(std::uint32_t lane) const { return block_fractions_[lane]; }
+
   // Sets computed so far (cache misses), for tests and benchmarks.
   std::uint64_t sets_computed() const { return sets_computed_; }
 
@@ -194,6 +220,8 @@ class GridEvaluator {
   // small heap block beside another thread's would be written by both through one cache line).
   double fractions_[kGridMaxElements] = {};
   double fractions_b_[kGridMaxElements] = {};  // of the second composition of a pair
+  double block_fractions_[kBlockLanes][kGridMaxElements] = {};
+  bool vector_blocks_ = false;
   std::uint64_t sets_computed_ = 0;
 };
 
@@ -220,44 +248,102 @@ struct HeldComposition {
   CompositionView view() const { return {rank, mask, size, index, count, counts}; }
 };
 
+// The pairing of for_each_evaluated: a composition waits for the next one, and the two are
+// evaluated together when they are of one size.
+template <class F>
+class PairedWalk {
+ public:
+  PairedWalk(const Grid& grid, GridEvaluator& evaluator, F& f)
+      : listed_(grid.size()), evaluator_(evaluator), f_(f) {}
+
+  // f on the composition, with its rank noted; false when f stops the walk.
+  bool show(const CompositionView& v, const Parameters& p, const double* c) {
+    after_ = v.rank + 1;
+    return f_(v, p, c);
+  }
+  bool offer(const CompositionView& v) {
+    if (!waiting_) {
+      held_.hold(v, listed_);
+      waiting_ = true;
+      return true;
+    }
+    const CompositionView first = held_.view();
+    if (first.size == v.size) {
+      Parameters p[2];
+      evaluator_.evaluate_pair(first, v, p);
+      waiting_ = false;
+      return show(first, p[0], evaluator_.fractions(0)) && show(v, p[1], evaluator_.fractions(1));
+    }
+    const bool going = show(first, evaluator_.evaluate(first), evaluator_.fractions());
+    held_.hold(v, listed_);
+    return going;
+  }
+  // The composition still waiting, alone.
+  bool flush() {
+    if (!waiting_) return true;
+    waiting_ = false;
+    const CompositionView last = held_.view();
+    return show(last, evaluator_.evaluate(last), evaluator_.fractions());
+  }
+  std::uint64_t after() const { return after_; }
+  void start_at(std::uint64_t rank) { after_ = rank; }
+
+ private:
+  std::size_t listed_;
+  GridEvaluator& evaluator_;
+  F& f_;
+  HeldComposition held_;
+  bool waiting_ = false;
+  std::uint64_t after_ = 0;
+};
+
 // Calls f(const CompositionView&, const Parameters&, const double* fractions) -> bool on the
 // compositions of ranks [begin, end) of the grid, in rank order, as for_each_composition shows
 // them, each with its parameters and mole fractions from the evaluator; false from f stops the
-// walk. Neighbours of the same size are evaluated as a pair. Returns the rank after the last one
-// shown. The view and the fractions are valid during the call only.
+// walk. Runs of compositions that differ only in their last two counts are evaluated in blocks
+// of kBlockLanes, other neighbours of the same size as a pair. Returns the rank after the last
+// one shown. The view and the fractions are valid during the call only.
 template <class F>
 std::uint64_t for_each_evaluated(const Grid& grid, GridEvaluator& evaluator, std::uint64_t begin,
                                  std::uint64_t end, F&& f) {
-  HeldComposition held;
-  bool waiting = false, going = true;
-  std::uint64_t after = begin;
-  const auto show = [&](const CompositionView& v, const Parameters& p, const double* c) {
-    after = v.rank + 1;
-    return f(v, p, c);
+  constexpr std::uint32_t kLanes = GridEvaluator::kBlockLanes;
+  if (end > grid.total()) end = grid.total();
+  PairedWalk<F> walk(grid, evaluator, f);
+  walk.start_at(begin);
+  bool stopped = false;  // by f
+  const auto stop = [&stopped] {
+    stopped = true;
+    return false;
   };
-  for_each_composition(grid, begin, end, [&](const CompositionView& v) {
-    if (!waiting) {
-      held.hold(v, grid.size());
-      waiting = true;
-      return true;
+  for_each_segment(grid, begin, end, [&](GridCursor& cursor, const GridSegment& segment,
+                                         std::uint32_t rest, CompositionView& view,
+                                         std::uint64_t& rank) {
+    std::uint32_t a = segment.first;
+    // Blocks where the last two slots take the segment's counts, with nothing waiting before
+    // them.
+    const bool blocks = evaluator.vector_blocks() && segment.slot_b + 1u == segment.size &&
+                        segment.slot_a + 1 == segment.slot_b;
+    const auto block_fits = [&] { return a + (kLanes - 1) <= segment.last && end - rank >= kLanes; };
+    if (blocks && block_fits() && !walk.flush()) return stop();
+    for (; blocks && block_fits(); a += kLanes) {
+      cursor.put(segment, a, rest - a);
+      Parameters p[kLanes];
+      evaluator.evaluate_block(view, a, rest, p);
+      for (std::uint32_t lane = 0; lane < kLanes; ++lane) {
+        cursor.put(segment, a + lane, rest - a - lane);
+        view.rank = rank++;
+        if (!walk.show(view, p[lane], evaluator.block_fractions(lane))) return stop();
+      }
     }
-    const CompositionView first = held.view();
-    if (first.size == v.size) {
-      Parameters p[2];
-      evaluator.evaluate_pair(first, v, p);
-      waiting = false;
-      going = show(first, p[0], evaluator.fractions(0)) && show(v, p[1], evaluator.fractions(1));
-      return going;
+    for (; a <= segment.last && rank < end; ++a) {
+      cursor.put(segment, a, rest - a);
+      view.rank = rank++;
+      if (!walk.offer(view)) return stop();
     }
-    going = show(first, evaluator.evaluate(first), evaluator.fractions());
-    held.hold(v, grid.size());
-    return going;
+    return rank < end;
   });
-  if (waiting && going) {
-    const CompositionView last = held.view();
-    show(last, evaluator.evaluate(last), evaluator.fractions());
-  }
-  return after;
+  if (!stopped) walk.flush();
+  return walk.after();
 }
 
 // The seven parameters into their slots of a row's numbers, as row_numbers puts them, leaving

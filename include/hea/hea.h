@@ -24,6 +24,7 @@
 #include "hea/printed_value.h"
 #include "hea/output_format.h"
 
+#include "hea/grid_layout.h"
 #include "hea/composition_grid.h"
 #include "hea/filter.h"
 #include "hea/top_selection.h"

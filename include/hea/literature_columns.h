@@ -7,6 +7,7 @@
 
 #include "hea/columns.h"
 #include "hea/evaluator.h"
+#include "hea/intermetallic_models.h"
 #include "hea/reference_data.h"
 
 namespace hea {
@@ -21,8 +22,10 @@ struct LiteratureNeeds {
   bool entropy_ratio = false;  // DS_R
   bool verdicts = false;     // any verdict column
   bool composition = false;  // COMPOSITION
+  bool intermetallic = false;  // HF_MIN, HF_MAX, HF_BOUND, DH_IM, K1, K1CR and their verdicts
   bool any() const {
-    return weighted || excess || elastic || density || entropy_ratio || verdicts || composition;
+    return weighted || excess || elastic || density || entropy_ratio || verdicts || composition ||
+           intermetallic;
   }
 };
 
@@ -39,10 +42,12 @@ struct LiteratureWork {
 // Fills the numbers and texts of the further columns that needs asks for into row, from the
 // evaluated alloy (whose radii are those of the set; radius_unit_pm turns them into pm for
 // DH_EL: 100 for the bundled set's Å, 1 for the published sets). A malformed alloy gives NaN
-// numbers and n/a verdicts. The row's texts point into work and into constants.
+// numbers and n/a verdicts. The row's texts point into work and into constants. The models of
+// intermetallic competition are taken at the temperature given (each alloy's T_m, or a fixed
+// one).
 void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
                              const ReferenceData& data, double radius_unit_pm,
-                             LiteratureWork& work, Row& row);
+                             LiteratureWork& work, Row& row, ModelTemperature temperature = {});
 
 // The mole fractions as at.% with two decimals after each symbol: "Fe40.00Ni40.00Al20.00".
 void append_composition(std::string& out, std::span<const std::string_view> symbols,

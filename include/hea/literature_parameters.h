@@ -199,6 +199,8 @@ enum class Limit : std::uint8_t {
   singh2014_ss_im_min,
   wang2015_gamma_below,
   ye2015_phi_min,
+  troparevsky2015_hf_max,
+  senkov2016_k2,
 };
 
 struct Threshold {
@@ -209,7 +211,7 @@ struct Threshold {
   std::string_view source;
 };
 
-inline constexpr std::array<Threshold, 17> kThresholds{{
+inline constexpr std::array<Threshold, 19> kThresholds{{
     {Limit::yz2012_omega_min, "SS_YZ2012", "SS if Omega >= 1.1", 1.1,
      "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233"},
     {Limit::yz2012_delta_max, "SS_YZ2012", "and DELTA_W <= 6.6 %", 6.6,
@@ -246,6 +248,11 @@ inline constexpr std::array<Threshold, 17> kThresholds{{
      "Wang et al., Scr. Mater. 94 (2015) 28"},
     {Limit::ye2015_phi_min, "PHI_YE2015", "SS if PHI >= 20", 20.0,
      "Ye et al., Scr. Mater. 104 (2015) 53"},
+    {Limit::troparevsky2015_hf_max, "SS_TROPAREVSKY2015",
+     "SS if HF_BOUND <= HF_MIN and HF_MAX <= 37 meV/atom", 37.0,
+     "Troparevsky et al., Phys. Rev. X 5 (2015) 011041"},
+    {Limit::senkov2016_k2, "SS_SENKOV2016", "IM if K1 > K1CR, K1CR with k2 = 0.6", 0.6,
+     "Senkov & Miracle, J. Alloys Compd. 658 (2016) 603"},
 }};
 
 // Row k of kThresholds is Limit k, so that a limit is looked up by its value.

@@ -14,6 +14,7 @@
 
 #include "hea/element_table.h"
 #include "hea/enthalpy_matrix.h"
+#include "hea/intermetallic_models.h"
 
 namespace hea {
 
@@ -124,6 +125,7 @@ struct ReferenceData {
   EnthalpyMatrix enthalpy;
   std::vector<ElementExtra> extras;  // one per element record, by its symbol
   EnthalpyCoverage coverage;         // of the matrix, where known
+  FormationEnthalpies formation;     // the bundled pair H_f of Troparevsky et al. (2015)
 
   // The radius of record k in the chosen set: the record's own for the bundled set, else the
   // set's value in pm, NaN where the set has none.

@@ -37,7 +37,12 @@ struct GridListing {
 // the builder (and into the line it came from), valid until its next row.
 class RowBuilder {
  public:
-  RowBuilder(const ReferenceData& data, RadiusSet radii, std::span<const int> columns);
+  // The intermetallic-competition columns are taken at the temperature given.
+  RowBuilder(const ReferenceData& data, RadiusSet radii, std::span<const int> columns,
+             ModelTemperature temperature = {});
+
+  // The temperature of the rows that follow (a table with one temperature per row).
+  void set_temperature(ModelTemperature temperature) { temperature_ = temperature; }
 
   // The row of a list line: its words, the alloy's numbers, the further columns and the STATUS
   // of found. A line cut at the length limit (cut) has nan numbers and no further columns.
@@ -75,6 +80,7 @@ class RowBuilder {
 
   const ReferenceData* data_;
   double unit_pm_;
+  ModelTemperature temperature_;
   LiteratureNeeds needs_;
   bool status_;
   Evaluator sets_;  // an element set's symbols read as the list path reads them, for its STATUS

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hea/columns.h"
+#include "hea/intermetallic_models.h"
 #include "hea/composition_grid.h"
 #include "hea/filter.h"
 #include "hea/reference_data.h"
@@ -32,6 +33,10 @@ struct Screen {
   std::optional<Shard> shard;          // only the I-th of N equal parts of the grid
   std::vector<int> columns = default_columns();  // of the rows, registry indexes in order
   RadiusSet radii = RadiusSet::bundled;
+  ModelTemperature temperature;  // of the intermetallic-competition columns
+  // The portable grid kernel instead of the fastest the processor runs: the same bits, for
+  // comparing the two (HEA_GRID_KERNEL=portable in the program's environment).
+  bool portable_kernel = false;
 };
 
 // What planning can find. Warnings (the grid holds less than its texts suggest) and refusals

@@ -17,13 +17,16 @@ from __future__ import annotations
 import importlib
 from typing import Any
 
-from ._columns import columns
-from ._core import version as __version__
-from ._errors import DataError, DataWarning, FormulaError, FormulaWarning
-from ._evaluate import evaluate
-from ._grid import GridCount, GridWarning, grid, grid_chunks, grid_count
-from ._reference import ReferenceData
-from ._results_file import read_results
+from ._loader import load_core
+
+__version__: str = load_core().version
+
+from ._columns import columns  # noqa: E402 (after the check of the compiled part)
+from ._errors import DataError, DataWarning, FormulaError, FormulaWarning  # noqa: E402
+from ._evaluate import evaluate  # noqa: E402
+from ._grid import GridCount, GridWarning, grid, grid_chunks, grid_count  # noqa: E402
+from ._reference import ReferenceData  # noqa: E402
+from ._results_file import read_results  # noqa: E402
 
 __all__ = ["DataError", "DataWarning", "FormulaError", "FormulaWarning", "GridCount",
            "GridWarning", "ReferenceData", "__version__", "columns", "evaluate", "grid",

@@ -78,7 +78,7 @@ def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
              columns: Iterable[str] | str | None = None, jobs: int | None = None,
              strict: bool = False, formula: Hashable = "formula", radii: str = "bundled",
              syntax: str = "plain", groups: str = "multiplier",
-             basis: str = "mole") -> pd.DataFrame:
+             basis: str = "mole", temperature: float | str | Hashable = 1000.0) -> pd.DataFrame:
     """The design parameters of each alloy formula: the program's results table as a DataFrame.
 
     One row per formula, in input order, with the columns of the batch program's table
@@ -102,6 +102,10 @@ def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
     syntax: "plain" (the program's formulas) or "extended" (brackets and groups, (FeNi)2Al, and
         designations, Ti-6Al-4V), as --formula; with "extended", groups ("multiplier" or
         "total") and basis ("mole" or "wt", weight percent) as --groups and --basis.
+    temperature: the temperature of HF_BOUND, K1CR, SS_TROPAREVSKY2015 and SS_SENKOV2016, as the
+        program's --temperature: a number of kelvin above 0 for every row (default 1000), "tm"
+        for each alloy's melting temperature, or, with a DataFrame, the name of one of its
+        columns holding each row's temperature in K (nan there gives nan and n/a).
     jobs: worker threads (default: the program's rule, all cores but one).
     strict: a malformed formula or an unknown element symbol raises FormulaError, and a
         damaged data file DataError, instead of the warning.
@@ -118,15 +122,45 @@ def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
         raise ValueError("groups and basis need syntax='extended'")
     chosen = _columns.choose(columns)
     rows = _inputs.read_input(formulas, formula)
+    heat = _temperature(temperature, formulas)
     ref = _reference(data, elements, enthalpy, strict_flag)  # the arguments checked first
     slots = [c["slot"] for c in chosen if c["number"]]
     text_slots = [c["index"] for c in chosen if c["computed"]]
     result = _core.evaluate_formulas(rows.formulas, ref._tables, slots, text_slots, threads,
-                                     strict_flag, NOTE_LIMIT, *reading)
+                                     strict_flag, NOTE_LIMIT, *reading, *heat)
     _report(result)
     texts = {"formula": result["formulas"], **rows.words}
     return _table.frame(chosen, len(rows.formulas), result["numbers"], texts, rows.index,
                         result["texts"])
+
+
+def _kelvin(value: object) -> float:
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.number)):
+        raise TypeError(f"temperature must be a number of kelvin, 'tm' or a column name, not "
+                        f"{type(value).__name__}")
+    kelvin = float(value)
+    if not (np.isfinite(kelvin) and kelvin > 0):
+        raise ValueError(f"temperature must be a number of kelvin above 0, not {value!r}")
+    return kelvin
+
+
+def _temperature(value: object, formulas: object) -> tuple[bool, float, np.ndarray]:
+    """(each alloy's T_m, the one temperature, one per row or none) for the core."""
+    none = np.empty(0, dtype=np.float64)
+    if isinstance(value, str) and value == "tm":
+        return True, 1000.0, none
+    if isinstance(formulas, pd.DataFrame) and not isinstance(value, (int, float, np.number)):
+        if value not in formulas.columns or isinstance(formulas[value], pd.DataFrame):
+            raise ValueError(f"temperature {value!r} is neither a number, 'tm' nor one column "
+                             f"of the DataFrame")
+        column = pd.to_numeric(formulas[value], errors="coerce").to_numpy(dtype=np.float64)
+        if np.any(column <= 0) or np.any(np.isinf(column)):
+            raise ValueError(f"the temperatures of column {value!r} must be above 0 and finite")
+        return False, 1000.0, np.ascontiguousarray(column)
+    if isinstance(value, str):
+        raise ValueError(f"temperature must be a number of kelvin, 'tm', or a column of a "
+                         f"DataFrame of formulas, not {value!r}")
+    return False, _kelvin(value), none
 
 
 def _strict(strict: object) -> bool:

@@ -52,7 +52,10 @@ std::vector<int> columns_of_slots(const std::vector<int>& number_slots,
 py::dict evaluate_list(const py::list& formulas, const ReferenceTables& tables,
                        const EvaluateRequest& request) {
   const FormulaTexts texts = formula_texts(formulas);
-  FormulaBatch batch{texts.views, tables.data.get(), {}, {}, request.reading, {}, request.strict};
+  if (!request.row_kelvin.empty() && request.row_kelvin.size() != texts.views.size())
+    throw py::value_error("one temperature per formula is needed");
+  FormulaBatch batch{texts.views, tables.data.get(), {}, {}, request.reading, {},
+                     request.temperature, request.row_kelvin, request.strict};
   py::dict numbers;
   std::vector<int> wanted;
   for (const int slot : request.number_slots) {

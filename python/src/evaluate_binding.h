@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hea/evaluator.h"
+#include "hea/intermetallic_models.h"
 #include "reference_tables.h"
 
 namespace hea::binding {
@@ -19,6 +20,8 @@ struct EvaluateRequest {
   unsigned jobs = 1;
   bool strict = false;
   std::size_t note_limit = 0;
+  hea::ModelTemperature temperature;  // of the intermetallic-competition models
+  std::vector<double> row_kelvin;     // one temperature per formula, or none
 };
 
 // Evaluates a list of str. Returns a dict: "numbers" {slot: float64 array}, "formulas" (the

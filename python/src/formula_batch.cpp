@@ -15,8 +15,8 @@ namespace {
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
   Worker(const hea::ReferenceData& data, const hea::EvaluatorOptions& reading,
-         std::span<const int> columns)
-      : evaluator(data, reading), rows(data, reading.radii, columns) {}
+         std::span<const int> columns, hea::ModelTemperature temperature)
+      : evaluator(data, reading), rows(data, reading.radii, columns, temperature) {}
   hea::Evaluator evaluator;
   hea::RowBuilder rows;
   hea::RecordsNoted noted;
@@ -47,6 +47,8 @@ struct ChunkWork {
 
   // The row as the batch program's table has it.
   void store(const hea::AlloyEvaluation& alloy, Worker& w, std::size_t row) const {
+    if (!batch.row_kelvin.empty())
+      w.rows.set_temperature({.melting_point = false, .kelvin = batch.row_kelvin[row]});
     const hea::Row& values = w.rows.alloy_row(alloy);
     for (std::size_t slot = 0; slot < values.numbers.size(); ++slot)
       if (batch.columns[slot] != nullptr) batch.columns[slot][row] = values.numbers[slot];
@@ -81,7 +83,8 @@ RunNotes evaluate_formulas(const FormulaBatch& batch, const RowPlan& plan,
                            const std::function<bool()>& stop_asked) {
   std::vector<std::unique_ptr<Worker>> workers;
   for (unsigned k = 0; k < worker_count(plan); ++k)
-    workers.push_back(std::make_unique<Worker>(*batch.data, batch.reading, batch.row_columns));
+    workers.push_back(std::make_unique<Worker>(*batch.data, batch.reading, batch.row_columns,
+                                                  batch.temperature));
   return fill_rows(plan, ChunkWork{batch, workers}, stop_asked);
 }
 

@@ -28,6 +28,10 @@ struct FormulaBatch {
   std::array<std::string*, hea::kTextSlots> texts{};
   hea::EvaluatorOptions reading;  // syntax, group reading, basis and radius set
   std::vector<int> row_columns;   // the wanted columns, registry indexes
+  // The temperature of the intermetallic-competition models; row_kelvin, when not empty, gives
+  // each row its own (in K).
+  hea::ModelTemperature temperature;
+  std::span<const double> row_kelvin;
   // A malformed formula or an unknown symbol ends the run at that row (its note is the stop).
   bool strict = false;
 };

@@ -8,6 +8,7 @@
 #include "evaluate_binding.h"
 #include "grid_binding.h"
 #include "hea/columns.h"
+#include "hea/intermetallic_models.h"
 #include "hea/version.h"
 #include "core/worker_threads.h"
 #include "python_text.h"
@@ -23,7 +24,7 @@ constexpr const char* kTextSlotNames[hea::kTextSlots] = {
     "formula",        "condition",        "structure",          "source",
     "status",         "composition",      "ss_yz2012",          "ss_guo2013",
     "phase_vec",      "sigma_tsai2013",   "ductile_sheikh2016", "lambda_singh2014",
-    "gamma_wang2015", "phi_ye2015"};
+    "gamma_wang2015", "phi_ye2015",       "ss_troparevsky2015", "ss_senkov2016"};
 
 // How formulas are read and which radii count, from the words of hea_params.evaluate.
 hea::EvaluatorOptions reading_options(const std::string& radii, const std::string& syntax,
@@ -136,14 +137,18 @@ PYBIND11_MODULE(_core, m) {
       [](const py::list& formulas, const ReferenceTables& tables, std::vector<int> number_slots,
          std::vector<int> text_slots, unsigned jobs, bool strict, std::size_t note_limit,
          const std::string& radii, const std::string& syntax, const std::string& groups,
-         const std::string& basis) {
+         const std::string& basis, bool temperature_tm, double kelvin,
+         std::vector<double> row_kelvin) {
         return hea::binding::evaluate_list(
             formulas, tables,
             {std::move(number_slots), std::move(text_slots),
-             reading_options(radii, syntax, groups, basis), jobs, strict, note_limit});
+             reading_options(radii, syntax, groups, basis), jobs, strict, note_limit,
+             {.melting_point = temperature_tm, .kelvin = kelvin}, std::move(row_kelvin)});
       },
       py::arg("formulas"), py::arg("tables"), py::arg("number_slots"), py::arg("text_slots"),
       py::arg("jobs"), py::arg("strict"), py::arg("note_limit"), py::arg("radii"),
-      py::arg("syntax"), py::arg("groups"), py::arg("basis"),
+      py::arg("syntax"), py::arg("groups"), py::arg("basis"), py::arg("temperature_tm") = false,
+      py::arg("kelvin") = hea::ModelTemperature::kDefaultKelvin,
+      py::arg("row_kelvin") = std::vector<double>{},
       "Evaluates a list of str; see hea_params.evaluate.");
 }

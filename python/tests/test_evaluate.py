@@ -7,6 +7,7 @@ import pandas as pd
 import pytest
 
 import hea_params
+from conftest import run_program
 from hea_params._columns import DEFAULT, REGISTRY
 
 NAMES = [c["name"] for c in DEFAULT]
@@ -178,3 +179,45 @@ def test_every_column_and_the_extended_syntax():
 def test_wrong_reading_options(kwargs, message):
     with pytest.raises(ValueError, match=message):
         hea_params.evaluate(["FeNi"], **kwargs)
+
+
+MODEL_COLUMNS = "FORMULA,HF_BOUND,K1CR,SS_TROPAREVSKY2015,SS_SENKOV2016"
+ALLOYS = ["Al0.25CoCrFeNi", "CrMnFeCoNi", "FeB"]
+
+
+@pytest.mark.parametrize("temperature, option", [
+    (1273, ["--temperature", "1273"]), (973.5, ["--temperature", "973.5"]),
+    ("tm", ["--temperature", "tm"]), (1000.0, []),
+], ids=["whole", "fraction", "tm", "default"])
+def test_the_temperature_of_the_models_is_the_programs(program, tmp_path, temperature, option):
+    table, _ = run_program(program, "".join(f"{a}\n" for a in ALLOYS), tmp_path,
+                           "--columns", MODEL_COLUMNS, *option)
+    df = hea_params.evaluate(ALLOYS, columns=MODEL_COLUMNS.split(","), temperature=temperature)
+    assert df.to_csv(sep="\t", index=False, float_format="%.6f", na_rep="nan") == table
+
+
+def test_a_column_of_the_frame_gives_each_row_its_temperature():
+    frame = pd.DataFrame({"formula": ALLOYS[:2] + ALLOYS[:1], "T": [1273, 973, np.nan]})
+    df = hea_params.evaluate(frame, columns=["K1CR", "SS_SENKOV2016"], temperature="T")
+    one = [hea_params.evaluate([f], columns=["K1CR"], temperature=t)["K1CR"][0]
+           for f, t in [(ALLOYS[0], 1273), (ALLOYS[1], 973)]]
+    assert df["K1CR"].tolist()[:2] == one
+    assert np.isnan(df["K1CR"][2]) and df["SS_SENKOV2016"][2] == "n/a"
+
+
+@pytest.mark.parametrize("temperature, error, text", [
+    (0, ValueError, "above 0"), (-5.0, ValueError, "above 0"), (np.inf, ValueError, "above 0"),
+    (True, TypeError, "number of kelvin"), ("T", ValueError, "not 'T'"),
+    ([1000], TypeError, "number of kelvin"),
+])
+def test_wrong_temperatures_are_named(temperature, error, text):
+    with pytest.raises(error, match=_literal(text)):
+        hea_params.evaluate(["FeNi"], columns=["K1CR"], temperature=temperature)
+
+
+def test_a_frame_column_of_temperatures_is_checked():
+    frame = pd.DataFrame({"formula": ["FeNi"], "T": [-1.0]})
+    with pytest.raises(ValueError, match="above 0 and finite"):
+        hea_params.evaluate(frame, temperature="T")
+    with pytest.raises(ValueError, match="neither a number"):
+        hea_params.evaluate(frame, temperature="missing")

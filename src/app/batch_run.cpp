@@ -83,8 +83,9 @@ std::uint64_t list_size(int fd) {
 
 // What one worker thread keeps from chunk to chunk.
 struct Worker {
-  Worker(const ReferenceData& data, const EvaluatorOptions& options, std::span<const int> columns)
-      : evaluator(data, options), rows(data, options.radii, columns) {}
+  Worker(const ReferenceData& data, const EvaluatorOptions& options, std::span<const int> columns,
+         ModelTemperature temperature)
+      : evaluator(data, options), rows(data, options.radii, columns, temperature) {}
   Evaluator evaluator;
   RowBuilder rows;
   RecordsNoted noted;
@@ -198,8 +199,10 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   table.append_header(header);
   if (!writer.write(header)) return writer.status;
   std::vector<std::unique_ptr<Worker>> workers;
+  EvaluatorOptions reading = o.reading;
+  reading.normalised_text = o.echo;  // only the transcript shows it
   for (unsigned k = 0; k < o.jobs; ++k)
-    workers.push_back(std::make_unique<Worker>(data, o.reading, columns));
+    workers.push_back(std::make_unique<Worker>(data, reading, columns, o.temperature));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;

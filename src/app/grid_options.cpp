@@ -4,7 +4,9 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 
+#include "hea/grid_evaluation.h"
 #include "io/translation.h"
 
 namespace hea {
@@ -111,6 +113,7 @@ std::optional<Screen> screen_of_options(const GridOptions& g, std::vector<int> c
   s.count_only = g.count;
   s.columns = std::move(columns);
   s.radii = radii;
+  s.portable_kernel = grid_kernel_named(std::getenv("HEA_GRID_KERNEL")) == GridKernel::portable;
   if (!read_pick(g.pick, s, refusal) || !read_shard(g.shard, s, refusal) ||
       !read_top(g.top, s, refusal))
     return std::nullopt;

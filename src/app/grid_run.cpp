@@ -104,8 +104,9 @@ int write_screen(const BatchOptions& o, const ScreenPlan& plan, OutputFile& out)
 // set, when it cannot run.
 std::shared_ptr<const ScreenPlan> plan_of_options(const BatchOptions& o, int& status) {
   ScreenIssue refusal;
-  const std::optional<Screen> s =
+  std::optional<Screen> s =
       screen_of_options(*o.grid, shown_columns(o), o.reading.radii, refusal);
+  if (s) s->temperature = o.temperature;
   const std::optional<ReferenceData> data = load_reference_data(o, status);
   if (!data) return nullptr;
   if (!s) {

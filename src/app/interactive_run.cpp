@@ -19,6 +19,7 @@
 #include "io/input_file.h"
 #include "io/messages.h"
 #include "hea/parameters.h"
+#include "hea/row_builder.h"
 #include "io/translation.h"
 #include "results_output.h"
 #include "signals.h"
@@ -85,6 +86,7 @@ bool read_list_line(std::istream& list, std::string& room, ListLine& line) {
 
 struct ListPass {
   Evaluator evaluator;
+  RowBuilder rows;
   Echo& echo;
   ResultsStore& store;
   OnceFilter& once;
@@ -106,7 +108,7 @@ struct ListPass {
     transcript.clear();
     append_transcript(transcript, line.text, fields, alloy.normalised);
     echo.write(transcript);
-    store.append(fields, line.cut ? kNanParameters : alloy.parameters);
+    store.append(rows.line_row(fields, alloy, alloy.findings, line.cut));
     print_notes(notes, once);
   }
 };
@@ -159,7 +161,8 @@ bool write_results_file(const ResultsStore& store) {
 void process_alloy_list(std::istream& list, std::string_view file_name, const ReferenceData& data,
                         Echo& echo, ResultsStore& store, OnceFilter& once) {
   skip_byte_order_mark(list);
-  ListPass pass{Evaluator(data), echo, store, once, {}, {}, {}};
+  ListPass pass{Evaluator(data), RowBuilder(data, RadiusSet::bundled, default_columns()), echo,
+                store, once, {}, {}, {}};
   std::string room;
   ListLine line;
   for (std::size_t line_number = 1; !list.eof(); ++line_number) {

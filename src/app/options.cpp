@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -90,6 +91,7 @@ struct RawValues {
   std::string columns;
   std::string radii = std::string(radius_sets().front().name);
   std::string syntax = "plain", groups = "multiplier", basis = "mole";
+  std::string temperature;
   std::string names = "english";
   bool list_columns = false;
   bool columns_given = false;  // --columns was given, if only as ''
@@ -146,6 +148,10 @@ void add_output_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
                  tr("the radii of every radius-based column: the element table's (bundled), or "
                     "a published set"))
       ->type_name(radius_set_names())->group(group);
+  app.add_option("--temperature", raw.temperature,
+                 tr("the temperature of HF_BOUND, K1CR and their verdicts, in K, or tm for each "
+                    "alloy's melting temperature (default 1000)"))
+      ->type_name("K|tm")->group(group);
   app.add_flag("--status", o.status,
                tr("a STATUS column at the end: ok, or what is doubtful about the row"))
       ->group(group);
@@ -226,6 +232,25 @@ bool read_columns_and_radii(const RawValues& raw, BatchOptions& o) {
   return true;
 }
 
+// --temperature: tm, or a finite number of kelvin above 0 read whole.
+bool read_temperature(const RawValues& raw, BatchOptions& o) {
+  if (raw.temperature.empty()) return true;
+  if (raw.temperature == "tm") {
+    o.temperature.melting_point = true;
+    return true;
+  }
+  const char* end = raw.temperature.data() + raw.temperature.size();
+  double kelvin = 0;
+  const auto [ptr, ec] = std::from_chars(raw.temperature.data(), end, kelvin);
+  if (ec != std::errc() || ptr != end || !std::isfinite(kelvin) || kelvin <= 0) {
+    usage_error(fill(tr("--temperature needs a number of kelvin above 0, or tm, not '{1}'"),
+                     {raw.temperature}));
+    return false;
+  }
+  o.temperature.kelvin = kelvin;
+  return true;
+}
+
 bool read_formula_syntax(const RawValues& raw, BatchOptions& o) {
   int syntax = 0, groups = 0, basis = 0;
   if (!one_of("--formula", raw.syntax, {"plain", "extended"}, syntax) ||
@@ -252,7 +277,9 @@ bool read_raw_values(const RawValues& raw, BatchOptions& o) {
     return false;
   }
   o.format = format->format;
-  if (!read_columns_and_radii(raw, o) || !read_formula_syntax(raw, o)) return false;
+  if (!read_columns_and_radii(raw, o) || !read_formula_syntax(raw, o) ||
+      !read_temperature(raw, o))
+    return false;
   if (o.output.empty()) {  // refused before the run reads anything, not after it
     usage_error(tr("-o needs a file name (- for standard output), not an empty one"));
     return false;
@@ -270,13 +297,24 @@ bool read_raw_values(const RawValues& raw, BatchOptions& o) {
 
 }  // namespace
 
-std::string column_list_text() {
+// The temperature of a run as --list-columns names it: "1273 K", or "T_m".
+std::string temperature_text(const ModelTemperature& temperature) {
+  if (temperature.melting_point) return "T_m";
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, temperature.kelvin).ptr;
+  return std::string(text, end) + " K";
+}
+
+std::string column_list_text(const ModelTemperature& temperature) {
+  const std::string used = temperature_text(temperature);
   std::string text = "COLUMN\tLEGACY_NAME\tUNIT\tDEFINITION\tDESCRIPTION\tSOURCE\n";
   for (const Column& c : column_registry()) {
     for (std::string_view field : {c.name, column_name(c, ColumnNaming::legacy), c.unit,
                                    c.definition})
       (text += field) += '\t';
-    (((text += tr(std::string(c.description).c_str())) += '\t') += c.source) += '\n';
+    text += tr(std::string(c.description).c_str());
+    if (uses_temperature(c)) text += "; T = " + used;
+    ((text += '\t') += c.source) += '\n';
   }
   return text;
 }
@@ -363,7 +401,7 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
     return std::nullopt;
   }
   if (raw.list_columns) {
-    std::cout << column_list_text();
+    std::cout << column_list_text(o.temperature);
     return std::nullopt;
   }
   if (command->parsed()) o.grid = std::move(grid);

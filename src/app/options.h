@@ -8,6 +8,7 @@
 
 #include "hea/columns.h"
 #include "hea/evaluator.h"
+#include "hea/intermetallic_models.h"
 #include "hea/output_format.h"
 #include "hea/reference_data.h"
 #include "core/worker_threads.h"
@@ -31,6 +32,7 @@ struct BatchOptions {
   bool strict = false;       // a doubtful row (kStrictFindings) or data file: an error
   bool strict_notes = false;  // with strict: the notes (kNoteFindings) are errors too
   bool status = false;       // the STATUS column at the end of the table
+  ModelTemperature temperature;  // of the intermetallic-competition models (--temperature)
   std::optional<GridOptions> grid;  // the grid subcommand: a composition grid instead of a list
 };
 
@@ -45,8 +47,9 @@ std::vector<int> shown_columns(const BatchOptions& o);
 
 // Every column of the registry, one a line: name, legacy name (the name again when it has no
 // other), unit, definition, help text and source, separated by tabs, after a header line (what
-// --list-columns prints).
-std::string column_list_text();
+// --list-columns prints); the description of a column that depends on the temperature ends with
+// the one of the run.
+std::string column_list_text(const ModelTemperature& temperature);
 
 // The CPUs this process may run on: its affinity mask, as taskset or a container's cpuset leave
 // it; the machine's count when the mask cannot be read.

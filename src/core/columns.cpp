@@ -15,6 +15,8 @@ constexpr int number(NumberSlot slot) { return static_cast<int>(slot); }
 
 constexpr const char* kYangZhang = "Yang & Zhang, Mater. Chem. Phys. 132 (2012) 233";
 constexpr const char* kGuo2013 = "Guo et al., Intermetallics 41 (2013) 96";
+constexpr const char* kTroparevsky = "Troparevsky et al., Phys. Rev. X 5 (2015) 011041";
+constexpr const char* kSenkov = "Senkov & Miracle, J. Alloys Compd. 658 (2016) 603";
 
 constexpr Column kColumns[] = {
     // the eleven of the results table
@@ -88,6 +90,27 @@ constexpr Column kColumns[] = {
     {"DENSITY", ColumnKind::number, number(NumberSlot::density), "g/cm³", "Σ c_i M_i / Σ c_i V_i",
      to_translate("density by the rule of mixtures (molar volumes of the elements)"),
      "rule of mixtures; masses and molar volumes of data/ (pymatgen)"},
+    // the intermetallic-competition models, at the temperature T of --temperature
+    {"HF_MIN", ColumnKind::number, number(NumberSlot::hf_min), "meV/atom", "min_{i<j} H_f,ij",
+     to_translate("most negative pair formation enthalpy of the most stable binary compound "
+                  "(nan for an element outside the 30)"),
+     kTroparevsky},
+    {"HF_MAX", ColumnKind::number, number(NumberSlot::hf_max), "meV/atom", "max_{i<j} H_f,ij",
+     to_translate("most positive pair formation enthalpy of the most stable binary compound "
+                  "(nan for an element outside the 30)"),
+     kTroparevsky},
+    {"HF_BOUND", ColumnKind::number, number(NumberSlot::hf_bound), "meV/atom",
+     "−T · ΔS / (N_A e) · 1000",
+     to_translate("the entropy bound −T ΔS per atom, at T of --temperature (default 1000 K)"),
+     kTroparevsky},
+    {"DH_IM", ColumnKind::number, number(NumberSlot::dh_im), "kJ/mol",
+     "4 Σ_{i<j} c_i c_j H_f,ij · 0.0964853",
+     to_translate("enthalpy of the intermetallic compounds, from the pair H_f"), kSenkov},
+    {"K1", ColumnKind::number, number(NumberSlot::k1), "", "DH_IM / ΔH",
+     to_translate("the intermetallic enthalpy over the mixing enthalpy"), kSenkov},
+    {"K1CR", ColumnKind::number, number(NumberSlot::k1cr), "",
+     "1 − T · ΔS / 1000 · (1 − k2) / ΔH, k2 = 0.6",
+     to_translate("critical K1, at T of --temperature (default 1000 K)"), kSenkov},
     // what was read, and the phase verdicts
     {"COMPOSITION", ColumnKind::text, text(TextSlot::composition), "at.%", "100 c_i",
      to_translate("what was read: each component's share, two decimals"), ""},
@@ -117,6 +140,15 @@ constexpr Column kColumns[] = {
      "Wang et al., Scr. Mater. 94 (2015) 28"},
     {"PHI_YE2015", ColumnKind::text, text(TextSlot::phi_ye2015), "", "SS if φ ≥ 20, else IM",
      to_translate("solid solution by the phi parameter"), "Ye et al., Scr. Mater. 104 (2015) 53"},
+    {"SS_TROPAREVSKY2015", ColumnKind::text, text(TextSlot::ss_troparevsky2015), "",
+     "SS if HF_BOUND ≤ HF_MIN and HF_MAX ≤ 37 meV/atom, else IM",
+     to_translate("single-phase solid solution by the pair formation enthalpies, at T of "
+                  "--temperature (default 1000 K)"),
+     kTroparevsky},
+    {"SS_SENKOV2016", ColumnKind::text, text(TextSlot::ss_senkov2016), "",
+     "IM if K1 > K1CR, else SS",
+     to_translate("intermetallics by the k1 criterion, at T of --temperature (default 1000 K)"),
+     kSenkov},
 };
 
 // The columns of the results table: the first eleven of the registry.
@@ -136,6 +168,12 @@ int find_column(std::string_view name) {
   for (std::size_t k = 0; k < std::size(kColumns); ++k)
     if (kColumns[k].name == name || kColumns[k].legacy_name == name) return static_cast<int>(k);
   return -1;
+}
+
+bool uses_temperature(const Column& c) {
+  for (std::string_view name : {"HF_BOUND", "K1CR", "SS_TROPAREVSKY2015", "SS_SENKOV2016"})
+    if (c.name == name) return true;
+  return false;
 }
 
 std::vector<int> default_columns() {
@@ -182,7 +220,8 @@ RowNumbers row_numbers(const Parameters& p) {
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
   return {p.vec, p.delta, p.chi, p.entropy, p.melting_point, p.enthalpy, p.omega,
           kNan,  kNan,    kNan,  kNan,      kNan,            kNan,       kNan,
-          kNan,  kNan,    kNan};
+          kNan,  kNan,    kNan,  kNan,      kNan,            kNan,       kNan,
+          kNan,  kNan};
 }
 
 }  // namespace hea

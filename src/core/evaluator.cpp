@@ -212,8 +212,7 @@ bool Evaluator::reads_as_formula(std::string_view word) {
   const bool capitals_only = std::all_of(word.begin(), word.end(),
                                          [](char c) { return c >= 'A' && c <= 'Z'; });
   if (word.empty() || (capitals_only && word.size() > 1)) return false;
-  normalise_formula(word, word_normalised_);
-  if (!split_components(word_normalised_, word_components_)) return false;
+  if (!read_components(word, word_components_)) return false;
   return std::all_of(word_components_.symbols.begin(), word_components_.symbols.end(),
                      [this](std::string_view symbol) { return data_.elements.find(symbol) >= 0; });
 }
@@ -227,8 +226,8 @@ const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
   if (options_.extended_syntax) {
     read = read_extended(formula);
   } else {
-    normalise_formula(formula, r.normalised);
-    read = split_components(r.normalised, r.components) && sum_in_range(r.components);
+    if (options_.normalised_text) normalise_formula(formula, r.normalised);
+    read = read_components(formula, r.components) && sum_in_range(r.components);
   }
   if (!read) {
     r.findings.add(Finding::malformed);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "hea/number_text.h"
+#include "text_scan.h"
 
 namespace hea {
 
@@ -25,10 +26,9 @@ constexpr std::uint32_t kLastGeneration = (1u << (32 - kGenerationShift)) - 1;
 constexpr std::size_t kSymbolSlots = 26 * 27 * 27;
 static_assert(kMaxFormulaComponents <= kIndexMask + 1);
 
-constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool is_small(char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool starts_number(char c) { return is_digit(c) || c == '.'; }
+using scan::is_capital;
+using scan::is_small;
+constexpr bool starts_number(char c) { return scan::is_digit(c) || c == '.'; }
 
 // The text being read, the reader's memory and the result, for the steps below.
 struct Scan {
@@ -84,8 +84,7 @@ Error add_component(Scan& s, std::string_view symbol, std::size_t at, std::uint3
 // An element symbol at s.pos, added as an occurrence of amount 1.
 Error read_symbol(Scan& s) {
   const std::size_t begin = s.pos;
-  ++s.pos;
-  while (!s.at_end() && is_small(s.peek())) ++s.pos;
+  s.pos = scan::symbol_end(s.text, begin);
   const std::size_t length = s.pos - begin;
   if (length > 3) return s.fail(FormulaErrorCode::symbol_too_long, begin, length);
   std::uint32_t index = 0;
@@ -97,13 +96,8 @@ Error read_symbol(Scan& s) {
 
 // digits [. digits] | . digits, all of the run of digits and points (which is never empty).
 bool well_formed_amount(std::string_view run) {
-  std::size_t point = std::string_view::npos;
-  for (std::size_t k = 0; k < run.size(); ++k) {
-    if (run[k] != '.') continue;
-    if (point != std::string_view::npos) return false;
-    point = k;
-  }
-  return point == std::string_view::npos || point + 1 < run.size();
+  const scan::DecimalSpan span = scan::scan_decimal(run, 0);
+  return span.end == run.size() && (!span.point() || span.fraction_digits() > 0);
 }
 
 // The amount at s.pos: the whole run of digits and points, converted by the count conversion of
@@ -111,7 +105,7 @@ bool well_formed_amount(std::string_view run) {
 // like one that overflows.
 Error read_amount(Scan& s, double& value) {
   const std::size_t begin = s.pos;
-  while (!s.at_end() && starts_number(s.peek())) ++s.pos;
+  s.pos = scan::skip(s.text, begin, starts_number);
   const std::string_view run = s.text.substr(begin, s.pos - begin);
   if (!well_formed_amount(run)) return s.fail(FormulaErrorCode::bad_number, begin, run.size());
   const CountParse count = parse_count(run);
@@ -259,7 +253,7 @@ Error end_segment(Scan& s) {
   }
   if (starts_number(c)) {
     const std::size_t begin = s.pos;
-    while (!s.at_end() && starts_number(s.peek())) ++s.pos;
+    s.pos = scan::skip(s.text, begin, starts_number);
     return s.fail(FormulaErrorCode::amount_after_symbol, begin, s.pos - begin);
   }
   if (is_capital(c)) return s.fail(FormulaErrorCode::missing_dash, s.pos, 1);

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <utility>
 
+#include "text_scan.h"
+
 namespace hea {
 
 namespace {
@@ -68,8 +70,8 @@ struct Token {
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+using scan::is_digit;
+bool is_name_start(char c) { return scan::is_letter(c) || c == '_'; }
 bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
 bool equals_keyword(std::string_view word, std::string_view keyword) {
@@ -93,8 +95,7 @@ class Lexer {
   Token number(std::size_t begin);
   Token symbol(std::size_t begin);
   Token bad(std::size_t begin, std::size_t end, FilterErrorCode fault) const;
-  bool at(std::size_t i, char c) const { return i < text_.size() && text_[i] == c; }
-  std::size_t digits_from(std::size_t i) const;
+  bool at(std::size_t i, char c) const { return scan::at(text_, i, c); }
 
   std::string_view text_;
   std::size_t pos_ = 0;
@@ -105,7 +106,7 @@ Token Lexer::next() {
   const std::size_t begin = pos_;
   if (begin == text_.size()) return {TokenKind::end, begin, begin};
   const char c = text_[begin];
-  const bool signed_number = (c == '+' || c == '-') && begin + 1 < text_.size() &&
+  const bool signed_number = scan::is_sign(c) && begin + 1 < text_.size() &&
                              (is_digit(text_[begin + 1]) || text_[begin + 1] == '.');
   Token token = is_name_start(c)                           ? word(begin)
                 : is_digit(c) || c == '.' || signed_number ? number(begin)
@@ -115,8 +116,7 @@ Token Lexer::next() {
 }
 
 Token Lexer::word(std::size_t begin) {
-  std::size_t end = begin + 1;
-  while (end < text_.size() && is_name_char(text_[end])) ++end;
+  const std::size_t end = scan::skip(text_, begin + 1, is_name_char);
   const std::string_view w = text_.substr(begin, end - begin);
   const TokenKind kind = equals_keyword(w, "and")   ? TokenKind::kw_and
                          : equals_keyword(w, "or")  ? TokenKind::kw_or
@@ -125,32 +125,23 @@ Token Lexer::word(std::size_t begin) {
   return {kind, begin, end};
 }
 
-std::size_t Lexer::digits_from(std::size_t i) const {
-  while (i < text_.size() && is_digit(text_[i])) ++i;
-  return i;
-}
-
 // [+-] (digits ['.' digits*] | '.' digits) [(e|E) [+-] digits], not followed by [A-Za-z0-9_.].
 // A faulty number spans what a reader would take for one word: "1e+x", "1.2.3", "0x1F".
 Token Lexer::number(std::size_t begin) {
-  const std::size_t mantissa = begin + (text_[begin] == '+' || text_[begin] == '-');
-  std::size_t end = digits_from(mantissa);
-  bool well_formed = end > mantissa;
-  if (at(end, '.')) {
-    const std::size_t fraction_end = digits_from(end + 1);
-    well_formed = well_formed || fraction_end > end + 1;
-    end = fraction_end;
-  }
-  if (at(end, 'e') || at(end, 'E')) {
+  const std::size_t mantissa = begin + scan::is_sign(text_[begin]);
+  const scan::DecimalSpan span = scan::scan_decimal(text_, mantissa);
+  bool well_formed = span.integer_end > mantissa || span.fraction_digits() > 0;
+  std::size_t end = span.end;
+  if (end < text_.size() && scan::is_exponent_mark(text_[end])) {
     const std::size_t exponent = end + 1 + (at(end + 1, '+') || at(end + 1, '-'));
-    const std::size_t exponent_end = digits_from(exponent);
+    const std::size_t exponent_end = scan::skip_digits(text_, exponent);
     well_formed = well_formed && exponent_end > exponent;
     end = exponent_end > exponent ? exponent_end : end + 1;
   }
   if (!well_formed || (end < text_.size() && (is_name_char(text_[end]) || text_[end] == '.'))) {
     while (end < text_.size() && (is_name_char(text_[end]) || text_[end] == '.' ||
-                                  ((text_[end] == '+' || text_[end] == '-') &&
-                                   (text_[end - 1] == 'e' || text_[end - 1] == 'E'))))
+                                  (scan::is_sign(text_[end]) &&
+                                   scan::is_exponent_mark(text_[end - 1]))))
       ++end;
     return bad(begin, end, FilterErrorCode::malformed_number);
   }

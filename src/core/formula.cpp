@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "hea/number_text.h"
+#include "text_scan.h"
 
 namespace hea {
 namespace {
@@ -81,6 +82,45 @@ constexpr RewriteTables make_tables() {
 
 constexpr RewriteTables kRewrite = make_tables();
 
+// The count a rewrite puts in for a symbol without one: the words of read_components point here.
+constexpr char kPutOne[] = "1";
+constexpr std::string_view kPutOneWord(kPutOne, 1);
+
+// The next word of a formula read as its rewrite splits, to the list of its parity: symbols are
+// words 0, 2, 4, ... False, with nothing added, once there are max_words words already.
+bool add_word(Components& c, std::string_view word, std::size_t max_words) {
+  if (c.words.size() == max_words) return false;
+  (c.words.size() % 2 == 0 ? c.symbols : c.count_words).push_back(word);
+  c.words.push_back(word);
+  return true;
+}
+
+// The words split_at_spaces finds in the rewrite of formula, found on the formula itself: a word
+// ends at each space of the formula and at each insertion, and an insertion of " 1 " or " 1"
+// adds the word "1". Neither kind of end can follow a space (spaces are in the class of '.',
+// which puts nothing after itself), and the last word is kept only when it is not empty.
+bool split_formula(std::string_view formula, Components& c, std::size_t max_words) {
+  const std::size_t n = formula.size();
+  if (n == 0) return true;
+  const auto class_at = [&](std::size_t i) {
+    return kRewrite.byte_class[static_cast<unsigned char>(formula[i])];
+  };
+  std::size_t begin = 0;
+  int cur = class_at(0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int next = i + 1 == n ? kEnd : class_at(i + 1);
+    const std::uint8_t put = kRewrite.put[cur][next].size;
+    cur = next;
+    if (formula[i] == ' ' || put != 0) {
+      const std::size_t end = formula[i] == ' ' ? i : i + 1;
+      if (!add_word(c, formula.substr(begin, end - begin), max_words)) return false;
+      begin = i + 1;
+      if (put >= 2 && !add_word(c, kPutOneWord, max_words)) return false;
+    }
+  }
+  return begin == n || add_word(c, formula.substr(begin), max_words);
+}
+
 // Words ending at the next single space; a trailing space ends the last word, no empty word
 // after it (as reading words with a space delimiter does). False, and the split stopped, as soon
 // as there are more than max_words: a huge formula costs no memory.
@@ -131,10 +171,18 @@ void Components::clear() {
 
 namespace {
 
+// parse_count, with the shortcuts of the usual counts: one put in, a short decimal.
+CountParse read_count(std::string_view word) {
+  CountParse count{1.0, CountParse::Status::ok, true};
+  if (word.data() == kPutOneWord.data()) return count;
+  if (scan::read_short_decimal(word, count.value, count.whole)) return count;
+  return parse_count(word);
+}
+
 bool convert_counts(Components& c) {
   bool odd = false;
   for (std::string_view word : c.count_words) {
-    const CountParse count = parse_count(word);
+    const CountParse count = read_count(word);
     if (count.status != CountParse::Status::ok) {
       c.fault = count.status == CountParse::Status::out_of_range
                     ? FormulaFault::count_out_of_range
@@ -184,16 +232,10 @@ void find_cause(Components& c) {
 
 }  // namespace
 
-bool split_components(std::string_view normalised, Components& c) {
-  c.clear();
-  auto& words = c.words;
-  if (!split_at_spaces(normalised, words, 2 * kMaxComponents)) {
-    c.fault = FormulaFault::too_many_components;
-    words.clear();
-    return false;
-  }
-  for (std::size_t k = 0; k < words.size(); ++k)
-    (k % 2 == 0 ? c.symbols : c.count_words).push_back(words[k]);
+namespace {
+
+// The steps after the split: the counts converted, one per symbol, and the fractions.
+bool finish_components(Components& c) {
   if (!convert_counts(c)) {
     find_cause(c);
     return false;
@@ -207,6 +249,82 @@ bool split_components(std::string_view normalised, Components& c) {
   for (double count : c.counts) c.count_sum += count;
   for (double count : c.counts) c.fractions.push_back(count / c.count_sum);
   return true;
+}
+
+bool too_many_components(Components& c) {
+  c.fault = FormulaFault::too_many_components;
+  c.words.clear();
+  c.symbols.clear();
+  c.count_words.clear();
+  return false;
+}
+
+}  // namespace
+
+bool split_components(std::string_view normalised, Components& c) {
+  c.clear();
+  auto& words = c.words;
+  if (!split_at_spaces(normalised, words, 2 * kMaxComponents)) return too_many_components(c);
+  for (std::size_t k = 0; k < words.size(); ++k)
+    (k % 2 == 0 ? c.symbols : c.count_words).push_back(words[k]);
+  return finish_components(c);
+}
+
+namespace {
+
+// A count of the usual form at i (scan::ShortDecimal, ending in a digit, with no second point):
+// its end, or 0 when the bytes there are of any other form.
+std::size_t usual_count(std::string_view f, std::size_t i, double& value) {
+  const scan::ShortDecimal d = scan::scan_short_decimal(f, i);
+  if (d.too_long || d.count == 0 || f[d.end - 1] == '.' || scan::at(f, d.end, '.')) return 0;
+  value = d.value();
+  return d.end;
+}
+
+// The usual formula, symbols of a capital and small letters, each followed by a count of the
+// usual form or by none, read straight into c: its rewrite splits it exactly there (a count put
+// in for each symbol without one) and no fault can arise. False, with c to be cleared, for any
+// other formula: a point right after a one-letter symbol ('V.5'), a count followed by a small
+// letter or a point, any other byte, more than kMaxComponents components.
+bool read_usual(std::string_view f, Components& c) {
+  std::size_t i = 0;
+  bool odd = false;
+  while (i < f.size()) {
+    if (!scan::is_capital(f[i]) || c.symbols.size() == kMaxComponents) return false;
+    const std::size_t end = scan::symbol_end(f, i);
+    const std::string_view symbol = f.substr(i, end - i);
+    std::string_view count_word = kPutOneWord;
+    double count = 1.0;
+    i = end;
+    if (i < f.size() && !scan::is_capital(f[i])) {
+      if (f[i] == '.' && symbol.size() == 1) return false;
+      const std::size_t count_end = usual_count(f, i, count);
+      if (count_end == 0 || (count_end < f.size() && !scan::is_capital(f[count_end])))
+        return false;
+      count_word = f.substr(i, count_end - i);
+      i = count_end;
+    }
+    odd |= !(count > 0.0);
+    c.words.push_back(symbol);
+    c.words.push_back(count_word);
+    c.symbols.push_back(symbol);
+    c.count_words.push_back(count_word);
+    c.counts.push_back(count);
+  }
+  c.odd_counts = odd;
+  for (double count : c.counts) c.count_sum += count;
+  for (double count : c.counts) c.fractions.push_back(count / c.count_sum);
+  return true;
+}
+
+}  // namespace
+
+bool read_components(std::string_view formula, Components& c) {
+  c.clear();
+  if (read_usual(formula, c)) return true;
+  c.clear();
+  if (!split_formula(formula, c, 2 * kMaxComponents)) return too_many_components(c);
+  return finish_components(c);
 }
 
 bool count_written(std::string_view formula, const Components& c, std::size_t i) {

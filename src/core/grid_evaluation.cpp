@@ -6,11 +6,14 @@
 #include <array>
 #include <bit>
 
+#include "grid_block_kernel.h"
+
 namespace hea {
 
 GridTables::GridTables(const Grid& grid, std::span<const ElementProperties> properties,
-                       const EnthalpyMatrix& matrix)
-    : grid_(&grid), matrix_(&matrix), properties_(properties.begin(), properties.end()) {
+                       const EnthalpyMatrix& matrix, GridKernel kernel)
+    : grid_(&grid), matrix_(&matrix), properties_(properties.begin(), properties.end()),
+      kernel_(kernel) {
   const std::uint32_t steps = grid.steps();
   const double sum = static_cast<double>(std::uint64_t{steps} * grid.formula_unit());
   fraction_.resize(std::size_t{steps} + 1);
@@ -27,7 +30,8 @@ GridTables::GridTables(const Grid& grid, std::span<const ElementProperties> prop
 GridEvaluator::GridEvaluator(const GridTables& tables)
     : tables_(&tables),
       count_fraction_(tables.fractions()),
-      count_entropy_(tables.entropy_terms()) {
+      count_entropy_(tables.entropy_terms()),
+      vector_blocks_(tables.kernel() == GridKernel::fastest && detail::avx2_block_kernel_available()) {
   const std::size_t p = tables.max_present();
   stride_ = 4 * p + p * (p > 0 ? p - 1 : 0) / 2;
   cache_bits_ = kMaxCacheBits;
@@ -103,5 +107,36 @@ void GridEvaluator::evaluate_pair(const CompositionView& a, const CompositionVie
     default: return compute_pair<0>(n, terms_a, a.count, b.count, out);
   }
 }
+
+void GridEvaluator::evaluate_block(const CompositionView& view, std::uint32_t a,
+                                   std::uint32_t rest, Parameters* out) {
+  if (view.mask != current_.mask) select(view.mask, view.size);
+  if (vector_blocks_) {
+    const detail::GridBlock block{view.size,       view.count,     a, rest,
+                                  count_fraction_, count_entropy_, &current_};
+    return detail::evaluate_block_avx2(block, out, block_fractions_);
+  }
+  std::uint32_t count[kGridMaxElements];
+  std::copy(view.count, view.count + view.size, count);
+  for (std::uint32_t lane = 0; lane < kBlockLanes; ++lane) {
+    count[view.size - 2] = a + lane;
+    count[view.size - 1] = rest - a - lane;
+    out[lane] = evaluate({view.rank, view.mask, view.size, view.index, count, view.counts});
+    std::copy(fractions_, fractions_ + view.size, block_fractions_[lane]);
+  }
+}
+
+// The processor's AVX2 and the system's saving of its registers, as the start-up code found them.
+bool detail::avx2_block_kernel_available() {
+#if defined(HEA_AVX2_KERNEL)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+#if !defined(HEA_AVX2_KERNEL)
+void detail::evaluate_block_avx2(const GridBlock&, Parameters*, double (*)[kGridMaxElements]) {}
+#endif
 
 }  // namespace hea

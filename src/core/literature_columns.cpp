@@ -79,6 +79,25 @@ void fill_verdicts(std::uint32_t n, const double* c, const Parameters& p, const 
   row.text(TextSlot::phi_ye2015) = verdict_text(verdict_phi_ye2015(number(NumberSlot::phi)));
 }
 
+// Troparevsky et al. 2015 and Senkov & Miracle 2016, at the temperature t.
+void fill_intermetallic(std::uint32_t n, const double* c, const Parameters& p,
+                        const FormationEnthalpies& hf, const LiteratureWork& w, double t,
+                        Row& row) {
+  const std::int32_t* z = w.atomic_number.data();
+  const PairRange range = formation_enthalpy_range(n, z, c, hf);
+  const double bound = entropy_bound(p.entropy, t);
+  row.number(NumberSlot::hf_min) = range.min;
+  row.number(NumberSlot::hf_max) = range.max;
+  row.number(NumberSlot::hf_bound) = bound;
+  row.text(TextSlot::ss_troparevsky2015) = verdict_text(verdict_ss_troparevsky2015(range, bound));
+  const double dh_im = intermetallic_enthalpy(n, z, c, hf);
+  const double k1 = k1_ratio(dh_im, p.enthalpy), k1cr = k1_critical(t, p.entropy, p.enthalpy);
+  row.number(NumberSlot::dh_im) = dh_im;
+  row.number(NumberSlot::k1) = k1;
+  row.number(NumberSlot::k1cr) = k1cr;
+  row.text(TextSlot::ss_senkov2016) = verdict_text(verdict_ss_senkov2016(k1, k1cr));
+}
+
 }  // namespace
 
 LiteratureNeeds literature_needs(std::span<const int> columns) {
@@ -91,7 +110,10 @@ LiteratureNeeds literature_needs(std::span<const int> columns) {
     if (c.name == "DENSITY") needs.density = true;
     if (c.name == "DS_R") needs.entropy_ratio = true;
     if (c.name == "COMPOSITION") needs.composition = true;
-    if (c.kind == ColumnKind::text && c.slot >= static_cast<int>(TextSlot::ss_yz2012))
+    if (is_one_of(c, {"HF_MIN", "HF_MAX", "HF_BOUND", "DH_IM", "K1", "K1CR",
+                      "SS_TROPAREVSKY2015", "SS_SENKOV2016"}))
+      needs.intermetallic = true;
+    else if (c.kind == ColumnKind::text && c.slot >= static_cast<int>(TextSlot::ss_yz2012))
       needs.verdicts = true;
   }
   return needs;
@@ -110,7 +132,7 @@ void append_composition(std::string& out, std::span<const std::string_view> symb
 
 void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
                              const ReferenceData& data, double radius_unit_pm,
-                             LiteratureWork& work, Row& row) {
+                             LiteratureWork& work, Row& row, ModelTemperature temperature) {
   if (!needs.any()) return;
   const auto n = static_cast<std::uint32_t>(alloy.malformed() ? 0 : alloy.properties.size());
   const double* c = alloy.components.fractions.data();
@@ -121,7 +143,7 @@ void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation
     row.text(TextSlot::composition) = work.composition;
   }
   if (alloy.malformed()) {
-    if (needs.verdicts)
+    if (needs.verdicts || needs.intermetallic)
       for (int slot = static_cast<int>(TextSlot::ss_yz2012); slot < kTextSlots; ++slot)
         row.texts[static_cast<std::size_t>(slot)] = verdict_text(Verdict::not_available);
     return;  // the numbers stay NaN
@@ -129,6 +151,9 @@ void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation
   gather_inputs(alloy, data, radius_unit_pm, work);
   fill_numbers(needs, n, c, alloy.parameters, work, row);
   if (needs.verdicts) fill_verdicts(n, c, alloy.parameters, work, row);
+  if (needs.intermetallic)
+    fill_intermetallic(n, c, alloy.parameters, data.formation, work,
+                       temperature.of(alloy.parameters.melting_point), row);
 }
 
 }  // namespace hea

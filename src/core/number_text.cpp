@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "text_scan.h"
+
 namespace hea {
 
 namespace {
@@ -139,37 +141,12 @@ std::size_t write_word(std::string_view word, char* out) {
   return word.size();
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_sign(char c) { return c == '+' || c == '-'; }
-
-std::size_t skip_digits(std::string_view w, std::size_t i) {
-  while (i < w.size() && is_digit(w[i])) ++i;
-  return i;
-}
-
-// The length of an exponent part starting at i, 0 when there is none with a digit.
-std::size_t exponent_length(std::string_view w, std::size_t i) {
-  if (i >= w.size() || (w[i] != 'e' && w[i] != 'E')) return 0;
-  std::size_t j = i + 1;
-  if (j < w.size() && is_sign(w[j])) ++j;
-  const std::size_t end = skip_digits(w, j);
-  return end == j ? 0 : end - i;
-}
-
 // The length of the longest leading decimal number of w, 0 when there is none.
 std::size_t decimal_prefix_length(std::string_view w) {
-  std::size_t i = (!w.empty() && is_sign(w[0])) ? 1 : 0;
-  const std::size_t integer_begin = i;
-  i = skip_digits(w, i);
-  std::size_t digits = i - integer_begin;
-  if (i < w.size() && w[i] == '.') {
-    const std::size_t fraction_begin = ++i;
-    i = skip_digits(w, i);
-    digits += i - fraction_begin;
-  }
-  if (digits == 0) return 0;
-  return i + exponent_length(w, i);
+  const std::size_t mantissa = (!w.empty() && scan::is_sign(w[0])) ? 1 : 0;
+  const scan::DecimalSpan span = scan::scan_decimal(w, mantissa);
+  if (span.integer_end == mantissa && span.fraction_digits() == 0) return 0;
+  return span.end + scan::exponent_length(w, span.end);
 }
 
 }  // namespace
@@ -196,45 +173,11 @@ void append_fixed6(std::string& out, double x) {
   out.append(text, format_fixed6(x, text));
 }
 
-namespace {
-
-// The usual count, a few digits with or without a point and no exponent, converted straight from
-// the word in one pass: with at most 15 digits they form an exact integer m and 10^k (k <= 15) is
-// exact, so the one rounding of m / 10^k gives the correctly rounded value, the same bits as
-// strtod. Anything else (more digits, an 'e' that may start an exponent, no digit) is left to the
-// general conversion.
-bool convert_short_decimal(std::string_view word, double& value, bool& whole) {
-  const bool signed_word = !word.empty() && is_sign(word[0]);
-  std::uint64_t digits = 0;
-  int decimals = -1, count = 0;
-  std::size_t i = signed_word ? 1 : 0;
-  for (; i < word.size(); ++i) {
-    const char c = word[i];
-    if (c == '.' && decimals < 0) {
-      decimals = 0;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    if (++count > 15) return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    if (decimals >= 0) ++decimals;
-  }
-  if (count == 0 || (i < word.size() && (word[i] == 'e' || word[i] == 'E'))) return false;
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  value = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
-  if (signed_word && word[0] == '-') value = -value;
-  whole = i == word.size();
-  return true;
-}
-
-}  // namespace
-
 CountParse parse_count(std::string_view word) {
   using Status = CountParse::Status;
   double value = 0.0;
   bool whole = false;
-  if (convert_short_decimal(word, value, whole)) return {value, Status::ok, whole};
+  if (scan::read_short_decimal(word, value, whole)) return {value, Status::ok, whole};
   std::string_view number = word.substr(0, decimal_prefix_length(word));
   if (number.empty()) return {0.0, Status::not_a_number};
   whole = number.size() == word.size();

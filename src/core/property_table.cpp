@@ -9,6 +9,8 @@
 #include <new>
 #include <system_error>
 
+#include "text_scan.h"
+
 namespace hea {
 
 namespace {
@@ -16,15 +18,8 @@ namespace {
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // A capital letter and at most two small letters: every element symbol, "Uue" included.
-bool is_symbol(std::string_view word) {
-  if (word.empty() || word.size() > 3 || !is_upper(word[0])) return false;
-  return std::all_of(word.begin() + 1, word.end(), is_lower);
-}
+bool is_symbol(std::string_view word) { return scan::is_element_symbol(word); }
 
 // The symbol as one number (distinct for distinct symbols, which hold no zero byte).
 std::uint32_t symbol_key(std::string_view symbol) {
@@ -36,7 +31,7 @@ std::uint32_t symbol_key(std::string_view symbol) {
 
 bool is_column_name(std::string_view word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return is_upper(c) || is_lower(c) || is_digit(c) || c == '_';
+    return scan::is_letter(c) || scan::is_digit(c) || c == '_';
   });
 }
 
@@ -177,11 +172,11 @@ PropertyError PropertyTableBuilder::symbol(std::string_view word, std::size_t nu
 }
 
 PropertyError PropertyTableBuilder::atomic_number(std::string_view word, std::size_t number) {
-  int z = 0;
-  const char* end = word.data() + word.size();
-  const auto [stop, status] = std::from_chars(word.data(), end, z);
-  if (status != std::errc{} || stop != end || z < 1 || z > kPropertyMaxZ)
+  const scan::WholeNumber read = scan::read_whole(word, 0);
+  if (word.empty() || read.end != word.size() || read.too_big || read.value < 1 ||
+      read.value > static_cast<std::uint64_t>(kPropertyMaxZ))
     return failure(PropertyErrorKind::bad_atomic_number, number, word);
+  const auto z = static_cast<int>(read.value);
   if (t_.row_plus_one_[static_cast<std::size_t>(z)] != 0)
     return failure(PropertyErrorKind::duplicate_atomic_number, number, word);
   // symbol() has appended the row, so the row count is its index plus one.

@@ -161,7 +161,8 @@ ReferenceData ReferenceData::from(ElementTable elements, EnthalpyMatrix enthalpy
 ReferenceData ReferenceData::from(ElementTable elements, EnthalpyMatrix enthalpy,
                                   EnthalpyCoverage coverage) {
   std::vector<ElementExtra> extras = extras_of(elements);
-  return {std::move(elements), enthalpy, std::move(extras), coverage};
+  return {std::move(elements), enthalpy, std::move(extras), coverage,
+          bundled_formation_enthalpies()};
 }
 
 ReferenceData ReferenceData::replacing(std::istream* elements, std::istream* enthalpy,

@@ -20,9 +20,11 @@ Row make_row(const LineFields& fields, const Parameters& p) {
   return row;
 }
 
-RowBuilder::RowBuilder(const ReferenceData& data, RadiusSet radii, std::span<const int> columns)
+RowBuilder::RowBuilder(const ReferenceData& data, RadiusSet radii, std::span<const int> columns,
+                       ModelTemperature temperature)
     : data_(&data),
       unit_pm_(radius_unit_pm(radii)),
+      temperature_(temperature),
       needs_(literature_needs(columns)),
       status_(std::find(columns.begin(), columns.end(), find_column("STATUS")) != columns.end()),
       sets_(data, EvaluatorOptions{radii}) {}
@@ -30,7 +32,7 @@ RowBuilder::RowBuilder(const ReferenceData& data, RadiusSet radii, std::span<con
 const Row& RowBuilder::line_row(const LineFields& fields, const AlloyEvaluation& alloy,
                                 Findings found, bool cut) {
   row_ = make_row(fields, cut ? kNanParameters : alloy.parameters);
-  if (!cut) fill_literature_columns(needs_, alloy, *data_, unit_pm_, work_, row_);
+  if (!cut) fill_literature_columns(needs_, alloy, *data_, unit_pm_, work_, row_, temperature_);
   if (status_) {
     status_text_.clear();
     append_status(status_text_, found);
@@ -56,7 +58,7 @@ void RowBuilder::fill_grid_further(const GridListing& listing, const Composition
     a.records.push_back(listing.records[i]);
   }
   a.parameters = parameters_;
-  fill_literature_columns(needs, a, *data_, unit_pm_, work_, row_);
+  fill_literature_columns(needs, a, *data_, unit_pm_, work_, row_, temperature_);
 }
 
 Row& RowBuilder::grid_numbers(const GridListing& listing, const CompositionView& v,

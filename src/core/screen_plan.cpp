@@ -228,7 +228,9 @@ PlannedScreen plan_screen(const Screen& screen, const ReferenceData& data) {
   if (!make_grid(*plan, p)) return std::move(p.out);
   plan->ranks = screen.shard ? shard_range(plan->total, *screen.shard) : RankRange{0, plan->total};
   if (plan->total == 0) p.warn(ScreenCode::no_compositions);
-  if (plan->evaluates()) plan->tables.emplace(plan->grid, plan->properties, plan->data.enthalpy);
+  if (plan->evaluates())
+    plan->tables.emplace(plan->grid, plan->properties, plan->data.enthalpy,
+                         screen.portable_kernel ? GridKernel::portable : GridKernel::fastest);
   p.out.plan = std::move(plan);
   return std::move(p.out);
 }

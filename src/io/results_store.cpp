@@ -1,8 +1,6 @@
 // The rows of the interactive run, and writing bytes to a file.
 #include "io/results_store.h"
 
-#include "hea/row_builder.h"
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,12 +14,12 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 
 ResultsStore::ResultsStore() : writer_(OutputFormat::wyniki, default_columns()) {}
 
-void ResultsStore::append(const LineFields& fields, const Parameters& p) {
+void ResultsStore::append(const Row& row) {
   if (blocks_.empty() || blocks_.back().size() >= kBlockBytes) {
     blocks_.emplace_back();
     blocks_.back().reserve(kBlockBytes + 4096);
   }
-  writer_.append_row(blocks_.back(), make_row(fields, p));
+  writer_.append_row(blocks_.back(), row);
   ++rows_;
 }
 

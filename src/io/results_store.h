@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hea/alloy_line.h"
-#include "io/output_file.h"
+#include "hea/columns.h"
 #include "hea/output_format.h"
-#include "hea/parameters.h"
+#include "io/output_file.h"
 
 namespace hea {
 
@@ -21,7 +20,7 @@ inline constexpr const char* kResultsFile = "wyniki.txt";
 class ResultsStore {
  public:
   ResultsStore();
-  void append(const LineFields& fields, const Parameters& p);
+  void append(const Row& row);
   std::size_t rows() const { return rows_; }
   const std::vector<std::string>& blocks() const { return blocks_; }
   // The header line of the table, line end included.

@@ -49,6 +49,13 @@ TEST_F(LiteratureOptions, ColumnsRadiiAndSyntax) {
        "here is never closed"},
       {"--formula extended --columns COMPOSITION", "FeNiFe\n", "COMPOSITION\nFe66.67Ni33.33\n",
        "the symbol 'Fe' occurs more than once; its amounts are added"},
+      // the temperature of the models: the default 1000 K, a fixed one, each alloy's T_m
+      {"--columns HF_BOUND,K1CR", "CrMnFeCoNi\n", "HF_BOUND\tK1CR\n-138.690582\t2.286693\n", ""},
+      {"--temperature 1673 --columns HF_BOUND", "CrMnFeCoNi\n", "HF_BOUND\n-232.029343\n", ""},
+      {"--temperature tm --columns T_M,HF_BOUND", "NiAl\n",
+       "T_M\tHF_BOUND\n1330.735000\t-79.485843\n", ""},
+      {"--columns FORMULA,HF_MIN,SS_TROPAREVSKY2015,DH_IM", "FeB\n",
+       "FORMULA\tHF_MIN\tSS_TROPAREVSKY2015\tDH_IM\nFeB\tnan\tn/a\tnan\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -71,6 +78,10 @@ TEST_F(LiteratureOptions, WrongUsesExitTwo) {
       {"--groups total", "--groups and --basis need --formula extended"},
       {"--formula extended --basis weight", "--basis takes mole|wt, not 'weight'"},
       {"--strict --formula extended", "error (--strict)"},
+      {"--temperature 0", "--temperature needs a number of kelvin above 0, or tm, not '0'"},
+      {"--temperature 1000K", "not '1000K'"},
+      {"--temperature nan", "not 'nan'"},
+      {"--temperature TM", "not 'TM'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -92,7 +103,7 @@ TEST_F(LiteratureOptions, ListOfColumnsAndAllOfThem) {
     EXPECT_NE(listed.out.find("\n" + name + "\t"), std::string::npos) << name;
     start = tab + 1;
   }
-  EXPECT_EQ(columns, 31u);
+  EXPECT_EQ(columns, 39u);
   EXPECT_NE(listed.out.find("\nS_E\tS_E\tk_B per atom\t"), std::string::npos);
   EXPECT_NE(listed.out.find("\nH_MIX\tENTALPIA\tkJ/mol\t"), std::string::npos);
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,65 @@ TEST(CountWritten, TellsWrittenFromPutInCounts) {
     ASSERT_GT(got.symbols.size(), c.component);
     EXPECT_EQ(count_written(c.formula, got, c.component), c.written);
   }
+}
+
+// The one pass must give what the rewrite and the split give, word for word and bit for bit.
+void expect_same_reading(const std::string& formula, Components& one_pass, Components& split) {
+  SCOPED_TRACE(formula);
+  const bool read = read_components(formula, one_pass);
+  const std::string text = normalised(formula);
+  ASSERT_EQ(read, split_components(text, split));
+  EXPECT_EQ(one_pass.words, split.words);
+  EXPECT_EQ(one_pass.symbols, split.symbols);
+  EXPECT_EQ(one_pass.count_words, split.count_words);
+  ASSERT_EQ(one_pass.counts.size(), split.counts.size());
+  for (std::size_t i = 0; i < split.counts.size(); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(one_pass.counts[i]),
+              std::bit_cast<std::uint64_t>(split.counts[i]));
+  ASSERT_EQ(one_pass.fractions.size(), split.fractions.size());
+  for (std::size_t i = 0; i < split.fractions.size(); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(one_pass.fractions[i]),
+              std::bit_cast<std::uint64_t>(split.fractions[i]));
+  EXPECT_EQ(one_pass.fault, split.fault);
+  EXPECT_EQ(one_pass.bad_word, split.bad_word);
+  EXPECT_EQ(one_pass.cause, split.cause);
+  EXPECT_EQ(one_pass.cause_word, split.cause_word);
+  EXPECT_EQ(one_pass.odd_counts, split.odd_counts);
+}
+
+TEST(ReadComponents, SameAsTheSplitOfTheRewrite) {
+  // every character class, spaces (which split), the digits and marks of counts, brackets
+  const std::string alphabet("\x00\xFF AZaz019.+-e,(:", 17);
+  Components one_pass, split;
+  std::string formula;
+  for (std::size_t length = 0; length <= 4; ++length) {
+    std::vector<std::size_t> digit(length, 0);
+    for (bool more = true; more;) {
+      formula.clear();
+      for (std::size_t d : digit) formula += alphabet[d];
+      expect_same_reading(formula, one_pass, split);
+      if (HasFatalFailure()) return;
+      more = false;
+      for (std::size_t k = 0; k < length && !more; ++k) {
+        more = ++digit[k] < alphabet.size();
+        if (!more) digit[k] = 0;
+      }
+    }
+  }
+}
+
+TEST(ReadComponents, SameOnRealAndLongFormulas) {
+  std::string at_limit, past_limit, fault_then_past;
+  for (std::size_t k = 0; k < kMaxComponents; ++k) at_limit += "Fe1";
+  past_limit = at_limit + "Ni";
+  fault_then_past = "Fe1e999" + past_limit;  // the count fault is not the one reported
+  const std::string cases[] = {
+      "Al0.5CoCrCuFeNi", "Ti2ZrNbHf0.5", "V.5Ni", "Fe5.Ni", "(FeNi)2Al", "2Fe", "Fe0,5Ni",
+      "Fe  Ni ", " Fe", "Fe1e400Ni", "Fe0x10Ni", "NB", "Fe-1Ni2", "Fe1234567890123456Ni",
+      at_limit, past_limit, fault_then_past,
+  };
+  Components one_pass, split;
+  for (const std::string& formula : cases) expect_same_reading(formula, one_pass, split);
 }
 
 }  // namespace

@@ -60,28 +60,34 @@ void expect_fractions(const Grid& grid, const CompositionView& v, const double* 
 }
 
 // Every composition of the grid against the reference, one at a time and through the walk that
-// evaluates neighbours in pairs (in rank order, none left out); the number of sets worked out.
+// evaluates runs in blocks and neighbours in pairs (in rank order, none left out), with each
+// kernel; the number of sets worked out.
 std::uint64_t check_grid(const Grid& grid, const std::vector<ElementProperties>& listed,
                          const EnthalpyMatrix& matrix) {
-  const GridTables tables(grid, listed, matrix);
-  GridEvaluator evaluator(tables);
-  for_each_composition(grid, 0, grid.total(), [&](const CompositionView& v) {
-    expect_same(evaluator.evaluate(v), reference(grid, listed, matrix, v),
-                "rank " + std::to_string(v.rank));
-    expect_fractions(grid, v, evaluator.fractions());
-  });
-  GridEvaluator paired(tables);
-  std::uint64_t next = 0;
-  const std::uint64_t after = for_each_evaluated(
-      grid, paired, 0, grid.total(), [&](const CompositionView& v, const Parameters& p, const double* c) {
-        EXPECT_EQ(v.rank, next++);
-        expect_same(p, reference(grid, listed, matrix, v), "paired, rank " + std::to_string(v.rank));
-        expect_fractions(grid, v, c);
-        return true;
-      });
-  EXPECT_EQ(after, grid.total());
-  EXPECT_EQ(next, grid.total());
-  return evaluator.sets_computed();
+  std::uint64_t sets = 0;
+  for (const GridKernel kernel : {GridKernel::fastest, GridKernel::portable}) {
+    SCOPED_TRACE(kernel == GridKernel::fastest ? "fastest kernel" : "portable kernel");
+    const GridTables tables(grid, listed, matrix, kernel);
+    GridEvaluator evaluator(tables);
+    for_each_composition(grid, 0, grid.total(), [&](const CompositionView& v) {
+      expect_same(evaluator.evaluate(v), reference(grid, listed, matrix, v),
+                  "rank " + std::to_string(v.rank));
+      expect_fractions(grid, v, evaluator.fractions());
+    });
+    GridEvaluator walking(tables);
+    std::uint64_t next = 0;
+    const std::uint64_t after = for_each_evaluated(
+        grid, walking, 0, grid.total(), [&](const CompositionView& v, const Parameters& p, const double* c) {
+          EXPECT_EQ(v.rank, next++);
+          expect_same(p, reference(grid, listed, matrix, v), "walked, rank " + std::to_string(v.rank));
+          expect_fractions(grid, v, c);
+          return true;
+        });
+    EXPECT_EQ(after, grid.total());
+    EXPECT_EQ(next, grid.total());
+    sets = evaluator.sets_computed();
+  }
+  return sets;
 }
 
 std::vector<ElementProperties> bundled_properties(const std::vector<std::string_view>& symbols) {
@@ -187,7 +193,7 @@ TEST(GridEvaluation, PairedWalkStopsWhereTold) {
   const std::vector<ElementProperties> listed = bundled_properties({"Co", "Cr", "Fe"});
   const EnthalpyMatrix matrix = ReferenceData::bundled().enthalpy;
   const GridTables tables(grid, listed, matrix);
-  for (const std::uint64_t stop : {0u, 1u, 2u, 7u, 35u}) {
+  for (const std::uint64_t stop : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 35u}) {
     SCOPED_TRACE(stop);
     GridEvaluator evaluator(tables);
     std::vector<std::uint64_t> shown;
@@ -206,6 +212,50 @@ TEST(GridEvaluation, PairedWalkStopsWhereTold) {
                                  return true;
                                }),
             grid.total());
+}
+
+// Runs of every length from 1 to 12 (two and three elements at steps 2 to 13), walked from every
+// rank on, to a few ends: blocks of four cut at either side, with compositions before and after
+// them that wait for a partner, all in rank order and with the reference's bits.
+TEST(GridEvaluation, BlocksOfEveryLengthAndCut) {
+  const EnthalpyMatrix matrix = ReferenceData::bundled().enthalpy;
+  for (const std::vector<std::string_view>& symbols :
+       {std::vector<std::string_view>{"Fe", "Ni"}, {"Co", "Cr", "Fe"}, {"Al=0-1", "Co", "Ni=0-1"}}) {
+    std::vector<std::string_view> plain;
+    for (std::string_view e : symbols) plain.push_back(e.substr(0, e.find('=')));
+    const std::vector<ElementProperties> listed = bundled_properties(plain);
+    for (std::uint32_t steps = 2; steps <= 13; ++steps) {
+      SCOPED_TRACE(std::string(symbols[0]) + ".. in " + std::to_string(steps) + " steps");
+      GridLayout layout;
+      layout.steps = steps;
+      for (std::string_view e : symbols) {
+        GridElement element;
+        element.symbol = std::string(e.substr(0, e.find('=')));
+        element.min_count = e.find('=') == std::string_view::npos ? 1 : 0;
+        element.max_count = steps;
+        layout.elements.push_back(element);
+      }
+      GridParse<Grid> built = build_grid(layout);
+      ASSERT_TRUE(built.ok());
+      const Grid& grid = built.value;
+      check_grid(grid, listed, matrix);
+      const GridTables tables(grid, listed, matrix);
+      for (std::uint64_t begin = 0; begin < grid.total(); ++begin) {
+        for (const std::uint64_t end : {begin + 1, begin + 5, grid.total()}) {
+          GridEvaluator evaluator(tables);
+          std::uint64_t next = begin;
+          const std::uint64_t after = for_each_evaluated(
+              grid, evaluator, begin, end, [&](const CompositionView& v, const Parameters& p, const double*) {
+                EXPECT_EQ(v.rank, next++);
+                expect_same(p, reference(grid, listed, matrix, v), "rank " + std::to_string(v.rank));
+                return true;
+              });
+          EXPECT_EQ(after, std::min(end, grid.total()));
+          EXPECT_EQ(next, after);
+        }
+      }
+    }
+  }
 }
 
 TEST(GridEvaluation, ParametersGoToTheirRowSlots) {

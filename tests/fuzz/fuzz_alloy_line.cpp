@@ -12,11 +12,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_checks.h"
 #include "hea/row_builder.h"
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
+#include "hea/formula.h"
 #include "io/messages.h"
 #include "hea/number_text.h"
 #include "hea/output_format.h"
@@ -226,6 +228,31 @@ void expect_missing_pairs(const LineFields& fields) {
   expect_status(alloy.findings, notes);
 }
 
+// The one pass over a formula reads what the rewrite and the split of it give, bit for bit; on
+// any text, spaces and all.
+void expect_one_pass_reading(std::string_view text) {
+  static Components one_pass, split;
+  static std::string normalised;
+  normalise_formula(text, normalised);
+  const bool read = read_components(text, one_pass);
+  expect(read == split_components(normalised, split), "one pass reads another fault", text);
+  expect(one_pass.words == split.words && one_pass.symbols == split.symbols &&
+             one_pass.count_words == split.count_words,
+         "one pass splits other words", text);
+  expect(one_pass.fault == split.fault && one_pass.bad_word == split.bad_word &&
+             one_pass.cause == split.cause && one_pass.cause_word == split.cause_word &&
+             one_pass.odd_counts == split.odd_counts,
+         "one pass finds another fault or cause", text);
+  const auto bits = [](const std::vector<double>& values) {
+    std::string out;
+    for (double x : values) out += std::to_string(std::bit_cast<std::uint64_t>(x)) + ',';
+    return out;
+  };
+  expect(bits(one_pass.counts) == bits(split.counts) &&
+             bits(one_pass.fractions) == bits(split.fractions),
+         "one pass reads other numbers", text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -246,6 +273,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string_view word : alloy.components.count_words)
     expect_count_as_strtod(std::string(word));
   expect_printf_text(alloy.parameters);
+  expect_one_pass_reading(fields.formula);
+  expect_one_pass_reading(line);
   Evaluator fresh(fixture);  // nothing of the alloys before may leak into this one's numbers
   RecordsNoted fresh_noted;
   Notes fresh_notes;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hea/intermetallic_models.h"
 #include "hea/literature_parameters.h"
 
 namespace {
@@ -97,6 +98,36 @@ void check_physical(const Inputs& in, double delta, double gamma, double s_e) {
   expect(std::isfinite(chi) && chi >= 0, "CHI_W not a finite non-negative number");
 }
 
+// The pair formation enthalpies and k1: the range ordered, DH_IM within 4 sum c_i c_j times the
+// range, the verdicts n/a exactly where an input is NaN. In physical mode every component (Z 21
+// to 28) is one of the 30 elements.
+void check_intermetallic(const Inputs& in, bool physical) {
+  static const hea::FormationEnthalpies hf = hea::bundled_formation_enthalpies();
+  const hea::PairRange range = hea::formation_enthalpy_range(in.n, in.z, in.c, hf);
+  const double dh_im = hea::intermetallic_enthalpy(in.n, in.z, in.c, hf);
+  const double bound = hea::entropy_bound(in.chi[0], in.r[0]);
+  const hea::Verdict troparevsky = hea::verdict_ss_troparevsky2015(range, bound);
+  expect((troparevsky == hea::Verdict::not_available) ==
+             (std::isnan(range.min) || std::isnan(bound)),
+         "SS_TROPAREVSKY2015 n/a without a NaN input");
+  const double k1 = hea::k1_ratio(dh_im, in.b[0]);
+  const double k1cr = hea::k1_critical(in.r[0], in.chi[0], in.b[0]);
+  const hea::Verdict senkov = hea::verdict_ss_senkov2016(k1, k1cr);
+  expect((senkov == hea::Verdict::not_available) == (std::isnan(k1) || std::isnan(k1cr)),
+         "SS_SENKOV2016 n/a without a NaN input");
+  if (!physical) return;
+  expect(std::isfinite(dh_im), "DH_IM not finite for elements of the 30");
+  if (std::isnan(range.min)) return;  // one component, or one element written twice
+  expect(range.min <= range.max, "HF_MIN above HF_MAX");
+  double pairs = 0.0;
+  for (std::uint32_t i = 0; i + 1 < in.n; ++i)
+    for (std::uint32_t j = i + 1; j < in.n; ++j) pairs += in.c[i] * in.c[j];
+  const double scale = 4 * pairs * hea::kKilojoulePerMolePerMev, slack = 1e-9 * scale * 4000;
+  expect(dh_im >= std::fmin(range.min, 0.0) * scale - slack &&
+             dh_im <= std::fmax(range.max, 0.0) * scale + slack,
+         "DH_IM outside 4 sum c_i c_j times the pair range");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -117,5 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hea::mixture_density(in.n, in.c, in.b, in.r);
   check_verdicts(in, delta, lambda.value, gamma, phi.value);
   if (physical) check_physical(in, delta, gamma, s_e);
+  check_intermetallic(in, physical);
   return 0;
 }

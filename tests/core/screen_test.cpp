@@ -1,0 +1,221 @@
+// Tests of the screen as a library value: what planning refuses and warns of, and a run's rows
+// into a sink (rank order, the row limit and going on from where a run stopped, the ranking,
+// the count, the STATUS of each element set against the list path's).
+#include "hea/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hea/evaluator.h"
+#include "hea/findings.h"
+
+namespace hea {
+namespace {
+
+const ReferenceData& bundled() {
+  static const ReferenceData data = ReferenceData::bundled();
+  return data;
+}
+
+Screen cantor(std::string step = "0.25") {
+  Screen s;
+  s.elements = {"Co", "Cr", "Fe", "Mn", "Ni"};
+  s.step = std::move(step);
+  return s;
+}
+
+// A row as the tests look at it.
+struct Kept {
+  std::uint64_t rank;
+  std::string formula;
+  std::string status;
+  double omega;
+};
+
+class KeptBatch : public RowSink::Batch {
+ public:
+  void add(std::uint64_t rank, const Row& row) override {
+    rows.push_back({rank, std::string(row.texts[static_cast<std::size_t>(TextSlot::formula)]),
+                    std::string(row.texts[static_cast<std::size_t>(TextSlot::status)]),
+                    row.numbers[static_cast<std::size_t>(NumberSlot::omega)]});
+  }
+  std::size_t size() const override { return rows.size(); }
+  std::size_t bytes() const override { return rows.size() * 64; }
+  void clear() override { rows.clear(); }
+  void truncate(std::size_t n) override { rows.resize(n); }
+  std::vector<Kept> rows;
+};
+
+struct KeptSink : RowSink {
+  std::vector<Kept> rows;
+  std::uint64_t evaluated = 0;
+  std::unique_ptr<Batch> make_batch() override { return std::make_unique<KeptBatch>(); }
+  bool take(Batch& batch, const Stretch& stretch) override {
+    const auto& kept = static_cast<KeptBatch&>(batch).rows;
+    rows.insert(rows.end(), kept.begin(), kept.end());
+    evaluated += stretch.stop - stretch.begin;
+    return true;
+  }
+};
+
+std::shared_ptr<const ScreenPlan> planned(const Screen& s) {
+  PlannedScreen p = plan_screen(s, bundled());
+  EXPECT_EQ(p.refusal.code, ScreenCode::none);
+  return p.plan;
+}
+
+TEST(ScreenPlanning, RefusesWithTheCodeOfTheFault) {
+  struct Case {
+    const char* name;
+    void (*change)(Screen&);
+    ScreenCode code;
+    GridErrorCode grid = GridErrorCode::none;
+  };
+  const Case cases[] = {
+      {"step", [](Screen& s) { s.step = "0.3"; }, ScreenCode::grid, GridErrorCode::step_not_whole},
+      {"symbol", [](Screen& s) { s.elements.push_back("Xx"); }, ScreenCode::unknown_element},
+      {"twice", [](Screen& s) { s.elements.push_back("Fe"); }, ScreenCode::grid,
+       GridErrorCode::duplicate_symbol},
+      {"pick 0", [](Screen& s) { s.pick = PickRange{0, 2}; }, ScreenCode::grid,
+       GridErrorCode::pick_zero},
+      {"pick reversed", [](Screen& s) { s.pick = PickRange{3, 2}; }, ScreenCode::grid,
+       GridErrorCode::pick_reversed},
+      {"pick above", [](Screen& s) { s.pick = PickRange{2, 6}; }, ScreenCode::grid,
+       GridErrorCode::pick_above_elements},
+      {"shard 0", [](Screen& s) { s.shard = Shard{0, 3}; }, ScreenCode::grid,
+       GridErrorCode::shard_index_zero},
+      {"shard beyond", [](Screen& s) { s.shard = Shard{4, 3}; }, ScreenCode::grid,
+       GridErrorCode::shard_index_above_count},
+      {"condition", [](Screen& s) { s.where = {"VEC > 1", "OMEG > 1"}; }, ScreenCode::condition},
+      {"text column", [](Screen& s) { s.where = {"STRUCTURE > 1"}; },
+       ScreenCode::condition_text_column},
+      {"top 0", [](Screen& s) { s.top = 0; s.by = "VEC"; }, ScreenCode::top_not_whole},
+      {"top and count", [](Screen& s) { s.top = 2; s.by = "VEC"; s.count_only = true; },
+       ScreenCode::top_with_count},
+      {"top alone", [](Screen& s) { s.top = 2; }, ScreenCode::top_without_by},
+      {"by alone", [](Screen& s) { s.by = "VEC"; }, ScreenCode::by_without_top},
+      {"ascending alone", [](Screen& s) { s.ascending = true; }, ScreenCode::ascending_without_top},
+      {"by unknown", [](Screen& s) { s.top = 2; s.by = "VE"; }, ScreenCode::by_unknown},
+      {"by text", [](Screen& s) { s.top = 2; s.by = "FORMULA"; }, ScreenCode::by_not_number},
+  };
+  for (const Case& c : cases) {
+    Screen s = cantor();
+    c.change(s);
+    const PlannedScreen p = plan_screen(s, bundled());
+    EXPECT_EQ(p.plan, nullptr) << c.name;
+    EXPECT_EQ(p.refusal.code, c.code) << c.name;
+    EXPECT_EQ(p.refusal.grid.code, c.grid) << c.name;
+  }
+}
+
+TEST(ScreenPlanning, NamesTheConditionAndTheCloseSymbol) {
+  Screen s = cantor();
+  s.where = {"VEC > 1", "OMEG > 1"};
+  EXPECT_EQ(plan_screen(s, bundled()).refusal.index, 1u);
+  s = cantor();
+  s.elements.push_back("Xx");
+  const ScreenIssue bad = plan_screen(s, bundled()).refusal;
+  ASSERT_GE(bad.suggestion, 0);
+  EXPECT_EQ(bundled().elements[bad.suggestion].symbol, "Xe");
+}
+
+TEST(ScreenPlanning, WarnsOfWhatTheGridHoldsLessOf) {
+  Screen s;
+  s.elements = {"Fe", "He", "Ni=0.3", "Co=0-0.3"};
+  s.step = "0.25";
+  const PlannedScreen p = plan_screen(s, bundled());
+  ASSERT_NE(p.plan, nullptr);
+  std::vector<ScreenCode> codes;
+  for (const ScreenIssue& w : p.warnings) codes.push_back(w.code);
+  EXPECT_EQ(codes, (std::vector<ScreenCode>{ScreenCode::elements_without_data,
+                                            ScreenCode::fixed_unreachable,
+                                            ScreenCode::bound_rounded,
+                                            ScreenCode::no_compositions}));
+  EXPECT_EQ(p.warnings[1].index, 2u);
+  EXPECT_EQ(p.warnings[2].index, 3u);
+}
+
+TEST(ScreenRun, RowsComeInRankOrderAndGoOnWhereALimitedRunStopped) {
+  Screen s = cantor("0.125");
+  s.where = {"OMEGA > 2"};
+  const auto plan = planned(s);
+  KeptSink whole;
+  const ScreenTotals all = run_screen(*plan, whole, {3, {}, UINT64_MAX, {}});
+  ASSERT_GT(whole.rows.size(), 20u);
+  EXPECT_EQ(all.evaluated, screen_total(*plan));
+  EXPECT_EQ(whole.evaluated, all.evaluated);
+  EXPECT_EQ(all.passed, whole.rows.size());
+  for (std::size_t k = 1; k < whole.rows.size(); ++k)
+    EXPECT_LT(whole.rows[k - 1].rank, whole.rows[k].rank);
+  for (unsigned jobs : {1u, 4u}) {
+    KeptSink pieces;
+    std::uint64_t begin = 0;
+    for (;;) {
+      const ScreenTotals piece = run_screen(*plan, pieces, {jobs, begin, 7, {}});
+      if (piece.rows == 0) break;
+      EXPECT_LE(piece.rows, 7u);
+      EXPECT_EQ(piece.stop, pieces.rows.back().rank + 1);
+      begin = piece.stop;
+    }
+    ASSERT_EQ(pieces.rows.size(), whole.rows.size()) << jobs;
+    for (std::size_t k = 0; k < whole.rows.size(); ++k)
+      EXPECT_EQ(pieces.rows[k].formula, whole.rows[k].formula) << jobs;
+  }
+}
+
+TEST(ScreenRun, RanksTheBestAfterThePassAndCountsWithoutRows) {
+  Screen s = cantor("0.125");
+  s.top = 5;
+  s.by = "OMEGA";
+  KeptSink best;
+  const ScreenTotals ranked = run_screen(*planned(s), best, {2, {}, UINT64_MAX, {}});
+  ASSERT_EQ(best.rows.size(), 5u);
+  EXPECT_EQ(ranked.passed, ranked.evaluated);
+  for (std::size_t k = 1; k < best.rows.size(); ++k)
+    EXPECT_GE(best.rows[k - 1].omega, best.rows[k].omega);
+  s = cantor("0.125");
+  s.count_only = true;
+  KeptSink none;
+  const ScreenTotals counted = run_screen(*planned(s), none, {2, {}, UINT64_MAX, {}});
+  EXPECT_TRUE(none.rows.empty());
+  EXPECT_EQ(counted.passed, counted.evaluated);
+  EXPECT_EQ(counted.evaluated, screen_total(*planned(s)));
+}
+
+TEST(ScreenRun, StopsWhenAsked) {
+  Screen s = cantor("0.02");
+  KeptSink sink;
+  int asked = 0;
+  const ScreenTotals t =
+      run_screen(*planned(s), sink, {2, {}, UINT64_MAX, [&] { return ++asked > 1; }});
+  EXPECT_TRUE(t.interrupted);
+  EXPECT_LT(t.evaluated, screen_total(*planned(s)));
+}
+
+// The STATUS of a grid row is worked out once per element set; it must be the list path's for
+// the printed formula, for sets with an element without data and with missing pairs.
+TEST(ScreenRun, StatusOfEachSetIsTheListPaths) {
+  Screen s;
+  s.elements = {"Fe", "He", "Ni", "Tc"};
+  s.step = "0.25";
+  s.pick = PickRange{1, 3};
+  s.columns.push_back(find_column("STATUS"));
+  KeptSink sink;
+  run_screen(*planned(s), sink, {2, {}, UINT64_MAX, {}});
+  Evaluator list_path(bundled());
+  std::size_t doubtful = 0;
+  for (const Kept& row : sink.rows) {
+    std::string expected;
+    append_status(expected, list_path.evaluate(row.formula).findings);
+    EXPECT_EQ(row.status, expected) << row.formula;
+    doubtful += row.status != "ok";
+  }
+  EXPECT_GT(doubtful, 0u);
+  EXPECT_LT(doubtful, sink.rows.size());
+}
+
+}  // namespace
+}  // namespace hea
