@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hea/filter.h"
+#include "hea/error_text.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void BM_filter(benchmark::State& state) {
   const auto rows = static_cast<std::size_t>(state.range(1));
   const hea::FilterCompilation compiled = hea::compile_filter(kFilters[which], resolve);
   if (!compiled.ok()) {
-    state.SkipWithError(hea::describe(compiled.error).c_str());
+    state.SkipWithError(hea::error_text(compiled.error).c_str());
     return;
   }
   const hea::Filter& filter = compiled.filter;
@@ -130,7 +131,7 @@ void BM_compile_longest(benchmark::State& state) {
             std::to_string(i / 8 % 2);
   for (auto _ : state) {
     const hea::FilterCompilation compiled = hea::compile_filter(text, resolve);
-    if (!compiled.ok()) state.SkipWithError(hea::describe(compiled.error).c_str());
+    if (!compiled.ok()) state.SkipWithError(hea::error_text(compiled.error).c_str());
     benchmark::DoNotOptimize(compiled);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

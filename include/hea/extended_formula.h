@@ -143,19 +143,13 @@ enum class FormulaErrorCode {
   no_atomic_mass,        // weight basis: no usable atomic mass for the symbol
 };
 
-// A formula that cannot be read. Never a guess: any doubt is an error.
+// A formula that cannot be read (worded by hea/error_text.h). Never a guess: any doubt is an
+// error.
 struct ExtendedFormulaError {
   FormulaErrorCode code = FormulaErrorCode::empty;
   std::size_t position = 0;  // 0-based byte offset; below the formula's length unless it is empty
   std::string_view text;     // the offending bytes, a view into the formula text
 };
-
-// A one-line English message naming the position, "position 3: unbalanced ')'". Bytes outside
-// printable ASCII in the offending text are shown as \xHH, and long texts are cut.
-std::string describe(const ExtendedFormulaError& error);
-
-// A one-line English message for a note, "'Fe' appears more than once: its amounts are added".
-std::string describe(const FormulaNote& note);
 
 // Reads formulas into a caller's ExtendedFormula. Holds the working memory, so that once it has
 // read a formula of some size it reads others of that size without allocating. One reader per

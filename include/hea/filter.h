@@ -73,7 +73,7 @@ enum class FilterErrorCode {
   resolver_failed,       // the resolver threw, against its contract
 };
 
-// Why a text did not compile.
+// Why a text did not compile (worded by hea/error_text.h).
 struct FilterError {
   FilterErrorCode code = FilterErrorCode::none;
   // 0-based byte offset of the offending token in the text; the text's length when the end of
@@ -159,12 +159,6 @@ FilterCompilation compile_filter(std::string_view text, const ColumnResolver& re
 // The filter a row passes when it passes every one of filters (the repeated --where), tested in
 // the order given; with no filters, one that passes every row.
 Filter combine_and(std::span<const Filter> filters);
-
-// The error as one line naming its position and what was expected, for example
-// "position 6: unknown column 'OMEG'": English, or the user's language once the program has bound
-// its catalogue (hea/translation.h). In the token, white space is shown as a space and other
-// control bytes as \xNN, and a long token is cut to its first 40 bytes followed by "...".
-std::string describe(const FilterError& error);
 
 inline bool Filter::holds(const Bound& bound, const double* row) noexcept {
   const auto bits = std::bit_cast<std::uint64_t>(row[bound.column]) ^ bound.sign;

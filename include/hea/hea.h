@@ -27,6 +27,7 @@
 #include "hea/grid_layout.h"
 #include "hea/composition_grid.h"
 #include "hea/filter.h"
+#include "hea/error_text.h"
 #include "hea/top_selection.h"
 
 #include "hea/row_builder.h"

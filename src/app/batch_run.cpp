@@ -56,12 +56,12 @@ int open_list(const std::string& path) {
   struct stat info {};
   if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    print_warning(describe(path, 0, tr("is a directory, not an alloy list")));
+    print_warning(located(path, 0, tr("is a directory, not an alloy list")));
     return -1;
   }
   if (fd < 0)
     print_warning(
-        describe(path, 0, fill(tr("cannot open the alloy list: {1}"), {std::strerror(errno)})));
+        located(path, 0, fill(tr("cannot open the alloy list: {1}"), {std::strerror(errno)})));
   return fd;
 }
 
@@ -122,7 +122,7 @@ struct ChunkWork {
     }
     if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
     if (options.strict && found.any_of(refused_findings())) {
-      w.notes.add(describe(list_name, number, tr("error (--strict): no results")));
+      w.notes.add(located(list_name, number, tr("error (--strict): no results")));
       c.strict_failure = true;
     } else {
       writer.append_row(c.output, w.rows.line_row(fields, alloy, found, cut));
@@ -214,7 +214,7 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   progress.clear();
   if (writer.status == kExitOk && reader.error != 0) {
     print_warning(
-        describe(list_name, 0, fill(tr("read error: {1}"), {std::strerror(reader.error)})));
+        located(list_name, 0, fill(tr("read error: {1}"), {std::strerror(reader.error)})));
     return kExitFailure;
   }
   return writer.status;

@@ -20,12 +20,12 @@ bool is_file(const char* path) {
 std::vector<std::string> unread_folder_files(const BatchOptions& o) {
   std::vector<std::string> notes;
   if (o.elements.empty() && is_file(kElementFile))
-    notes.push_back(describe(kElementFile, 0,
+    notes.push_back(located(kElementFile, 0,
                              fill(tr("is in the working folder, but the batch mode uses the "
                                      "bundled element data; give -e {1} to use the file"),
                                   {kElementFile})));
   if (o.enthalpy.empty() && is_file(kEnthalpyFile))
-    notes.push_back(describe(kEnthalpyFile, 0,
+    notes.push_back(located(kEnthalpyFile, 0,
                              fill(tr("is in the working folder, but the batch mode uses the "
                                      "bundled pair enthalpies; give -m {1} to use the file"),
                                   {kEnthalpyFile})));

@@ -47,7 +47,7 @@ ElementTable load_element_table() {
 EnthalpyMatrix load_enthalpy_matrix() {
   std::ifstream in;
   if (!open_input(in, kEnthalpyFile)) {
-    print_warning(describe(kEnthalpyFile, 0,
+    print_warning(located(kEnthalpyFile, 0,
                            tr("cannot open the file; every alloy's mixing enthalpy will be 0")));
     return {};
   }
@@ -131,7 +131,7 @@ bool run_list_pass(const ReferenceData& data, Echo& echo, ResultsStore& store, O
   }
   struct stat info {};
   const bool earlier = ::stat(kResultsFile, &info) == 0;
-  print_warning(describe(
+  print_warning(located(
       kListFile, 0,
       earlier ? fill(tr("cannot open the alloy list; the earlier {1} stays as it was"),
                      {kResultsFile})
@@ -151,7 +151,7 @@ bool write_results_file(const ResultsStore& store) {
   const EndSignalsHeld held;  // a signal meanwhile takes effect once the file is complete
   const char* failure = tr("cannot write the whole results file: {1}");
   if (write_store(out, store)) return finish_results(out, failure);
-  print_warning(describe(out.target(), 0, fill(failure, {std::strerror(out.error_number())})));
+  print_warning(located(out.target(), 0, fill(failure, {std::strerror(out.error_number())})));
   abandon_results(out);
   return false;
 }
@@ -168,7 +168,7 @@ void process_alloy_list(std::istream& list, std::string_view file_name, const Re
   for (std::size_t line_number = 1; !list.eof(); ++line_number) {
     if (!read_list_line(list, room, line)) {
       print_warning(
-          describe(file_name, line_number, tr("read error; the rest of the list is skipped")));
+          located(file_name, line_number, tr("read error; the rest of the list is skipped")));
       break;
     }
     pass.process_line(line, {file_name, line_number});

@@ -22,7 +22,7 @@ std::optional<ReferenceData> read_data_files(const BatchOptions& o, std::vector<
   for (const auto& [path, file] : {std::pair{&o.elements, &elements_file},
                                    std::pair{&o.enthalpy, &enthalpy_file}}) {
     if (!path->empty() && !open_input(*file, *path)) {
-      print_warning(describe(*path, 0, tr("cannot open the data file")));
+      print_warning(located(*path, 0, tr("cannot open the data file")));
       return std::nullopt;
     }
   }

@@ -44,7 +44,7 @@ bool report_open_failure(const OutputFile& out, const std::string& path,
   const std::string reason = std::strerror(out.error_number());
   switch (out.error()) {
     case OutputFile::Error::is_directory:
-      print_warning(describe(path, 0, tr("is a directory; the results cannot replace it")));
+      print_warning(located(path, 0, tr("is a directory; the results cannot replace it")));
       break;
     case OutputFile::Error::same_as_input:
       print_warning(same_file_text(out, path, inputs));
@@ -54,19 +54,19 @@ bool report_open_failure(const OutputFile& out, const std::string& path,
                        "with -o)"));
       break;
     case OutputFile::Error::write_protected:
-      print_warning(describe(path, 0, fill(tr("the results file cannot be written ({1}); it "
+      print_warning(located(path, 0, fill(tr("the results file cannot be written ({1}); it "
                                               "stays as it was"),
                                            {reason})));
       break;
     case OutputFile::Error::create_failed:
-      print_warning(describe(path, 0, fill(tr("cannot create the results file: {1}"), {reason})));
+      print_warning(located(path, 0, fill(tr("cannot create the results file: {1}"), {reason})));
       break;
     case OutputFile::Error::temporary_failed:
       print_warning(fill(tr("cannot create a temporary file in {1} to replace {2}: {3}"),
                          {folder_of(out.target()), out.target(), reason}));
       break;
     default:
-      print_warning(describe(path, 0, fill(tr("cannot open the output: {1}"), {reason})));
+      print_warning(located(path, 0, fill(tr("cannot open the output: {1}"), {reason})));
   }
   return false;
 }
@@ -80,7 +80,7 @@ bool open_results(OutputFile& out, const std::string& path, const RunInputs& inp
   if (!out.create_temporary()) return report_open_failure(out, path, inputs);
   if (out.temporary().empty() || remove_on_end_signal(out.temporary())) return true;
   out.abandon();
-  print_warning(describe(path, 0, fill(tr("cannot create the results file: {1}"),
+  print_warning(located(path, 0, fill(tr("cannot create the results file: {1}"),
                                        {std::strerror(ENAMETOOLONG)})));
   return false;
 }
@@ -89,7 +89,7 @@ bool finish_results(OutputFile& out, const char* failure_pattern) {
   const bool done = out.finish();
   release_temporary_file();
   if (!done)
-    print_warning(describe(out.target(), 0,
+    print_warning(located(out.target(), 0,
                            fill(failure_pattern, {std::strerror(out.error_number())})));
   return done;
 }
@@ -101,7 +101,7 @@ void abandon_results(OutputFile& out) {
 
 bool write_results(OutputFile& out, std::string_view bytes) {
   if (out.write(bytes)) return true;
-  print_warning(describe(out.to_standard_output() ? tr("(standard output)") : out.target(), 0,
+  print_warning(located(out.to_standard_output() ? tr("(standard output)") : out.target(), 0,
                          fill(tr("cannot write the results: {1}"),
                               {std::strerror(out.error_number())})));
   return false;

@@ -1,7 +1,7 @@
 // The registry of output columns.
 #include "hea/columns.h"
 
-#include "io/translation.h"
+#include "catalogue_mark.h"
 
 #include <algorithm>
 #include <iterator>

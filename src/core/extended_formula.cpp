@@ -406,67 +406,6 @@ bool is_designation(std::string_view text) {
   return true;
 }
 
-// The offending text as shown in a message: bytes outside printable ASCII as \xHH, cut after
-// 40 bytes.
-std::string shown(std::string_view text) {
-  constexpr std::size_t kMaxShown = 40;
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (std::size_t k = 0; k < text.size() && k < kMaxShown; ++k) {
-    const auto byte = static_cast<unsigned char>(text[k]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += static_cast<char>(byte);
-    } else {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  if (text.size() > kMaxShown) out += "...";
-  return out;
-}
-
-std::string quoted(std::string_view text) { return "'" + shown(text) + "'"; }
-
-// The message of each error code after "position N: ": the text before the offending bytes,
-// whether they are shown (quoted), and the text after them.
-struct Message {
-  std::string_view before;
-  bool shows_text;
-  std::string_view after;
-};
-
-constexpr Message kMessages[] = {
-    {"empty formula", false, ""},
-    {"formula longer than 65536 bytes", false, ""},
-    {"unexpected character ", true, ""},
-    {"small letter ", true,
-     " follows no capital (element symbols start with a capital, amounts have no exponent)"},
-    {"", true, " is no element symbol (a capital and at most two small letters)"},
-    {"malformed number ", true, " (digits with at most one point, a digit after it)"},
-    {"number ", true, " belongs to no element or group"},
-    {"number ", true, " is beyond the range of a double"},
-    {"unbalanced ", true, ""},
-    {"", true, " closes a group opened by "},  // and the other kind of bracket
-    {"", true, " is never closed"},
-    {"empty group ", true, ""},
-    {"", true, " opens more than 64 nested groups"},
-    {"", true, " is one element more than 1000"},
-    {"misplaced '-' (a designation such as Ti-6Al-4V has no groups and no empty part)", false, ""},
-    {"amount ", true, " after the symbol in a designation (6Al, not Al6)"},
-    {"", true, " needs a '-' before it in a designation"},
-    {"", true, " is a second element without amount (a designation has one balance)"},
-    {"balance ", true, " would be below 0: the other amounts add up to more than 100"},
-    {"group ", true, " has members adding up to 0: no way to spread its total"},
-    {"the amounts at ", true, " go beyond the range of a double"},
-    {"every amount is 0", false, ""},
-    {"no atomic mass for ", true, ", needed for weight percent"},
-};
-static_assert(std::size(kMessages) ==
-              static_cast<std::size_t>(FormulaErrorCode::no_atomic_mass) + 1);
-static_assert(kMaxFormulaLength == 65536 && kMaxGroupDepth == 64 && kMaxFormulaComponents == 1000,
-              "the messages name the limits");
-
 }  // namespace
 
 ExtendedFormulaReader::ExtendedFormulaReader() : slots_(kSymbolSlots, 0) {}
@@ -490,24 +429,6 @@ std::optional<ExtendedFormulaError> ExtendedFormulaReader::read(
   Scan s{text, options, out, owners_, amounts_, groups_, slots_, ++generation_};
   if (Error error = is_designation(text) ? read_designation(s) : read_compact(s)) return error;
   return finish(s);
-}
-
-std::string describe(const ExtendedFormulaError& error) {
-  const Message& m = kMessages[static_cast<std::size_t>(error.code)];
-  std::string out = "position " + std::to_string(error.position) + ": ";
-  out.append(m.before);
-  if (m.shows_text) out += quoted(error.text);
-  out.append(m.after);
-  if (error.code == FormulaErrorCode::mismatched_close) out += error.text == ")" ? "'['" : "'('";
-  return out;
-}
-
-std::string describe(const FormulaNote& note) {
-  const std::string symbol = "'" + std::string(note.symbol.text()) + "'";
-  const std::string what = note.code == FormulaNoteCode::merged
-                               ? symbol + " appears more than once: its amounts are added"
-                               : symbol + " has amount 0 and is left out";
-  return "position " + std::to_string(note.position) + ": " + what;
 }
 
 }  // namespace hea

@@ -1,8 +1,6 @@
-// Row filters of --where: the lexer, the recursive-descent parser, the compilation to a
-// branching program and a verdict table, and the error messages.
+// Row filters of --where: the lexer, the recursive-descent parser, and the compilation to a
+// branching program and a verdict table.
 #include "hea/filter.h"
-
-#include "io/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -638,86 +636,6 @@ Filter combine_and(std::span<const Filter> filters) {
   std::int32_t entry = kAccept;
   for (auto it = filters.rbegin(); it != filters.rend(); ++it) entry = builder.append(*it, entry);
   return std::move(builder).finish(entry);
-}
-
-namespace {
-
-std::string quoted(std::string_view token) {
-  constexpr std::size_t kShown = 40;
-  std::size_t shown = token.size();
-  if (shown > kShown) {
-    shown = kShown;
-    while (shown > 0 && (static_cast<unsigned char>(token[shown]) & 0xC0) == 0x80) --shown;
-  }
-  std::string out = "'";
-  for (char c : token.substr(0, shown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) {
-      out += c;
-      continue;
-    }
-    if (is_space(c)) {  // the white space inside a comparison chain
-      out += ' ';
-      continue;
-    }
-    constexpr char kHex[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += kHex[byte >> 4];
-    out += kHex[byte & 15];
-  }
-  if (shown < token.size()) out += "...";
-  return out + "'";
-}
-
-std::string found(const FilterError& error) {
-  return fill(tr(", found {1}"),
-              {error.token.empty() ? std::string(tr("end of expression")) : quoted(error.token)});
-}
-
-std::string what_went_wrong(const FilterError& e) {
-  using Code = FilterErrorCode;
-  const std::string token = quoted(e.token);
-  switch (e.code) {
-    case Code::none:
-      return tr("no error");
-    case Code::too_long:
-      return fill(tr("expression longer than {1} bytes"), {std::to_string(kMaxFilterLength)});
-    case Code::too_deep:
-      return fill(tr("more than {1} nested '(' and 'not'"), {std::to_string(kMaxFilterNesting)});
-    case Code::empty:
-      return tr("empty expression");
-    case Code::unexpected_character:
-      return fill(tr("unexpected character {1}"), {token});
-    case Code::malformed_number:
-      return fill(tr("malformed number {1}"), {token});
-    case Code::number_out_of_range:
-      return fill(tr("number out of the range of a double {1}"), {token});
-    case Code::unknown_column:
-      return fill(tr("unknown column {1}"), {token});
-    case Code::expected_condition:
-      return tr("expected a number, a column name, '(' or 'not'") + found(e);
-    case Code::expected_operand:
-      return tr("expected a number or a column name") + found(e);
-    case Code::expected_operator:
-      return tr("expected a comparison operator (<, <=, >, >=, ==, !=)") + found(e);
-    case Code::expected_closing:
-      return tr("expected ')'") + found(e);
-    case Code::expected_end:
-      return tr("expected 'and', 'or' or the end of the expression") + found(e);
-    case Code::numbers_only:
-      return fill(tr("comparison of numbers only, without a column: {1}"), {token});
-    case Code::out_of_memory:
-      return tr("out of memory");
-    case Code::resolver_failed:
-      return fill(tr("the column lookup failed for {1}"), {token});
-  }
-  return tr("unknown error");
-}
-
-}  // namespace
-
-std::string describe(const FilterError& error) {
-  return fill(tr("position {1}: {2}"), {std::to_string(error.position), what_went_wrong(error)});
 }
 
 }  // namespace hea

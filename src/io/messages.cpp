@@ -184,7 +184,7 @@ void add_record_notes(const ElementRecord& record, const ElementProperties& used
                       int k, std::string_view formula, const LinePlace& place, Notes& notes) {
   const std::string who = printable(record.symbol, kShownName);
   if (std::isnan(used.radius))  // only a published set lacks one
-    notes.add(describe(place.file, place.line, formula,
+    notes.add(located(place.file, place.line, formula,
                        fill(tr("the radius set '{1}' has no radius for '{2}'; the values that "
                                "need one are nan"),
                             {std::string(radius_sets()[static_cast<std::size_t>(radii)].name),
@@ -192,14 +192,14 @@ void add_record_notes(const ElementRecord& record, const ElementProperties& used
               kOnceMissingRadius + k);
   const std::string missing = missing_properties(used, radii);
   if (!missing.empty())
-    notes.add(describe(place.file, place.line, formula,
+    notes.add(located(place.file, place.line, formula,
                        fill(tr("the element '{1}' has no data ({2} = 0); the result rests on "
                                "that zero"),
                             {who, missing})),
               kOnceMissingData + k);
   const std::int32_t z = record.properties.atomic_number;
   if (!EnthalpyMatrix::in_matrix(z))
-    notes.add(describe(place.file, place.line, formula,
+    notes.add(located(place.file, place.line, formula,
                        fill(tr("the element '{1}' has the atomic number {2}, outside the "
                                "enthalpy matrix (0..90); enthalpy and omega are nan"),
                             {who, std::to_string(z)})),
@@ -326,7 +326,7 @@ std::string some_words(std::string_view rest) {
     text = fill(tr("ignored after the fourth word: {1}; write the source as one word (Smith2019)"),
                 {some_words(fields.rest)});
   }
-  notes.add(describe(place.file, place.line, fields.formula, text));
+  notes.add(located(place.file, place.line, fields.formula, text));
 }
 
 // The notes of an alloy with findings, apart so that an ordinary alloy pays for a test only.
@@ -335,7 +335,7 @@ void add_reading_notes(const ExtendedFormula& read, std::string_view formula,
                        const LinePlace& place, Notes& notes) {
   for (const FormulaNote& note : read.notes) {
     const std::string symbol(note.symbol.text());
-    notes.add(describe(place.file, place.line, formula,
+    notes.add(located(place.file, place.line, formula,
                        note.code == FormulaNoteCode::merged
                            ? fill(tr("the symbol '{1}' occurs more than once; its amounts are "
                                      "added"),
@@ -348,7 +348,7 @@ void add_reading_notes(const ExtendedFormula& read, std::string_view formula,
                                        const ElementTable& elements, const LinePlace& place,
                                        RecordsNoted& noted, Notes& notes) {
   const auto note = [&](std::string_view text) {
-    notes.add(describe(place.file, place.line, formula, text));
+    notes.add(located(place.file, place.line, formula, text));
   };
   if (alloy.malformed()) return note(formula_fault_text(alloy, elements));
   if (alloy.findings.has(Finding::no_data))
@@ -370,7 +370,7 @@ std::string printable(std::string_view text, std::size_t max) {
   return shown;
 }
 
-std::string describe(std::string_view file, std::size_t line, std::string_view message) {
+std::string located(std::string_view file, std::size_t line, std::string_view message) {
   std::string text(file);
   if (line > 0) {
     text += ':';
@@ -381,9 +381,9 @@ std::string describe(std::string_view file, std::size_t line, std::string_view m
   return text;
 }
 
-std::string describe(std::string_view file, std::size_t line, std::string_view formula,
+std::string located(std::string_view file, std::size_t line, std::string_view formula,
                      std::string_view message) {
-  return describe(file, line,
+  return located(file, line,
                   fill(tr("formula '{1}': {2}"), {printable(formula, kShownFormula), message}));
 }
 
@@ -415,13 +415,13 @@ std::string data_issue_text(const DataIssue& issue, std::string_view file_name) 
       consequence = tr("it and all after it are ignored");
       break;
   }
-  return describe(file_name, 0,
+  return located(file_name, 0,
                   fill(tr("{1}: {2}; {3}"), {data_issue_place(issue), what, consequence}));
 }
 
 void add_cut_line_note(std::string_view formula, const LinePlace& place, Notes& notes) {
   const std::string limit = std::to_string(kMaxLineBytes);
-  notes.add(describe(place.file, place.line, formula,
+  notes.add(located(place.file, place.line, formula,
                      fill(tr("the line is longer than {1} bytes: only its first {1} bytes are "
                              "read, and the alloy's results are nan"),
                           {limit})));
@@ -444,7 +444,7 @@ void add_line_notes(const LineFields& fields, const LinePlace& place, Notes& not
 }
 
 void add_split_formula_note(const LineFields& fields, const LinePlace& place, Notes& notes) {
-  notes.add(describe(place.file, place.line, fields.formula,
+  notes.add(located(place.file, place.line, fields.formula,
                      fill(tr("the processing condition '{1}' reads as a formula: a space inside "
                              "the formula splits it there (the words of a line are formula, "
                              "processing condition, structure, source)"),

@@ -17,11 +17,11 @@
 namespace hea {
 
 // "file:line: message" (line 0 is left out).
-std::string describe(std::string_view file, std::size_t line, std::string_view message);
+std::string located(std::string_view file, std::size_t line, std::string_view message);
 
 // "file:line: wzor 'formula': message". Control bytes of the formula are shown as '?' and a long
 // formula is cut, so that one warning stays one readable line whatever the list holds.
-std::string describe(std::string_view file, std::size_t line, std::string_view formula,
+std::string located(std::string_view file, std::size_t line, std::string_view formula,
                      std::string_view message);
 
 // The text as shown in a warning: control bytes as '?', cut after max bytes with "...".

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "hea/error_text.h"
 #include "hea/evaluator.h"
 #include "io/messages.h"
 #include "io/translation.h"
@@ -87,7 +88,7 @@ std::string condition_text(const ScreenIssue& issue) {
     return fill(tr("--where {1}: position {2}: {3} is not a number column"),
                 {quoted(issue.text), std::to_string(issue.filter.position),
                  quoted(issue.filter.token)});
-  return fill(tr("--where {1}: {2}"), {quoted(issue.text), describe(issue.filter)});
+  return fill(tr("--where {1}: {2}"), {quoted(issue.text), error_text(issue.filter)});
 }
 
 std::string ranking_text(const ScreenIssue& issue) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/catalogue_mark.h"
+
 namespace hea {
 
 // The gettext domain of every message of the library and the program.
@@ -14,10 +16,6 @@ inline constexpr const char* kTextDomain = "hea-params";
 // or the message itself when there is none. The program binds the catalogue at start; without
 // that every message stays English. Safe from any thread.
 const char* tr(const char* message);
-
-// Marks a text for the catalogue where it cannot be looked up at once (a table of constants);
-// tr() translates it where it is shown.
-constexpr const char* to_translate(const char* message) { return message; }
 
 // The pattern with {1}, {2}, ... replaced by the arguments: translations put them in their own
 // order. No other character of the pattern has a meaning.

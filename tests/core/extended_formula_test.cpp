@@ -1,6 +1,7 @@
 // Tests of the extended formula syntax: both forms, both group readings, notes, weight percent,
 // errors and limits.
 #include "hea/extended_formula.h"
+#include "hea/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ ExtendedFormula read_ok(std::string_view text, const ExtendedFormulaOptions& opt
   ExtendedFormulaReader reader;
   ExtendedFormula out;
   const auto error = reader.read(text, options, out);
-  EXPECT_FALSE(error.has_value()) << (error ? hea::describe(*error) : "");
+  EXPECT_FALSE(error.has_value()) << (error ? hea::error_text(*error) : "");
   return out;
 }
 
@@ -217,9 +218,9 @@ TEST(ExtendedFormula, MergesRepeatsAndDropsZerosWithNotes) {
 TEST(ExtendedFormula, NotesDescribeThemselves) {
   const ExtendedFormula f = read_ok("Fe0NiNi");
   ASSERT_EQ(f.notes.size(), 2u);
-  EXPECT_EQ(hea::describe(f.notes[0]),
+  EXPECT_EQ(hea::note_text(f.notes[0]),
             "position 5: 'Ni' appears more than once: its amounts are added");
-  EXPECT_EQ(hea::describe(f.notes[1]), "position 0: 'Fe' has amount 0 and is left out");
+  EXPECT_EQ(hea::note_text(f.notes[1]), "position 0: 'Fe' has amount 0 and is left out");
 }
 
 TEST(ExtendedFormula, WeightPercentBecomesAtomicPercent) {
@@ -266,7 +267,7 @@ TEST(ExtendedFormula, WeightBasisNeedsAUsableMassForEverySymbol) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, FormulaErrorCode::no_atomic_mass);
     EXPECT_EQ(error->text, "Xx");
-    EXPECT_EQ(hea::describe(*error), std::string("position ") + (c.lookup ? "4" : "0") +
+    EXPECT_EQ(hea::error_text(*error), std::string("position ") + (c.lookup ? "4" : "0") +
                                          ": no atomic mass for 'Xx', needed for weight percent");
   }
   // the mole basis asks for no mass
@@ -288,8 +289,8 @@ void check_errors(const std::vector<ErrorCase>& cases) {
     SCOPED_TRACE(c.formula);
     const auto error = reader.read(c.formula, with_groups(c.groups), out);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code, c.code) << hea::describe(*error);
-    EXPECT_EQ(error->position, c.position) << hea::describe(*error);
+    EXPECT_EQ(error->code, c.code) << hea::error_text(*error);
+    EXPECT_EQ(error->position, c.position) << hea::error_text(*error);
     EXPECT_EQ(error->text, c.text);
   }
 }
@@ -403,7 +404,7 @@ TEST(ExtendedFormula, EveryErrorDescribesItselfOnOneLine) {
     SCOPED_TRACE(c.formula.substr(0, 40));
     const auto error = reader.read(c.formula, with_groups(c.groups), out);
     ASSERT_TRUE(error.has_value());
-    const std::string message = hea::describe(*error);
+    const std::string message = hea::error_text(*error);
     const std::string start = "position " + std::to_string(c.position) + ": ";
     EXPECT_EQ(message.substr(0, start.size()), start);
     EXPECT_GT(message.size(), start.size() + 10);
@@ -435,7 +436,7 @@ TEST(ExtendedFormula, ErrorMessages) {
     SCOPED_TRACE(formula);
     const auto error = reader.read(formula, {}, out);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(hea::describe(*error), message);
+    EXPECT_EQ(hea::error_text(*error), message);
   }
 }
 

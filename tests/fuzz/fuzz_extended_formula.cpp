@@ -10,6 +10,7 @@
 
 #include "fuzz_checks.h"
 #include "hea/extended_formula.h"
+#include "hea/error_text.h"
 
 using fuzz_checks::expect;
 
@@ -43,7 +44,7 @@ void check_error(const hea::ExtendedFormulaError& e, std::string_view text) {
   expect(e.text.empty() || (e.text.data() >= text.data() &&
                             e.text.data() + e.text.size() <= text.data() + text.size()),
          "error text outside the formula");
-  const std::string message = hea::describe(e);
+  const std::string message = hea::error_text(e);
   expect(message.starts_with("position " + std::to_string(e.position) + ": "), "message start",
          message);
   expect(message.size() < 300, "message too long", message);
@@ -118,7 +119,7 @@ void check_notes(const hea::ExtendedFormula& f, std::string_view text) {
   for (const auto& n : f.notes) {
     expect(n.position < text.size() && text.substr(n.position).starts_with(n.symbol.text()),
            "note position", text);
-    expect(hea::describe(n).starts_with("position "), "note message");
+    expect(hea::note_text(n).starts_with("position "), "note message");
   }
 }
 

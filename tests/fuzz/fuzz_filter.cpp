@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hea/filter.h"
+#include "hea/error_text.h"
 
 namespace {
 
@@ -280,7 +281,7 @@ void check_whole_text(std::string_view text, std::mt19937_64& random) {
     expect(result.error.position <= text.size(), "error position past the text", text);
     expect(first.failed(), "refused a text the reference reads", text);
     expect(first.fault_position() == result.error.position, "error position differs", text);
-    expect_one_line(hea::describe(result.error), text);
+    expect_one_line(hea::error_text(result.error), text);
     return;
   }
   expect(!first.failed(), "compiled a text the reference refuses", text);

@@ -175,8 +175,8 @@ TEST(DataIssueText, NamesThePlaceAndTheWord) {
 TEST(Printable, ControlBytesAndLength) {
   EXPECT_EQ(printable("Fe\tNi\x7f", 10), "Fe?Ni?");
   EXPECT_EQ(printable("abcdef", 3), "abc...");
-  EXPECT_EQ(describe("f.txt", 0, "m"), "f.txt: m");
-  EXPECT_EQ(describe("f.txt", 3, "FeNi", "m"), "f.txt:3: formula 'FeNi': m");
+  EXPECT_EQ(located("f.txt", 0, "m"), "f.txt: m");
+  EXPECT_EQ(located("f.txt", 3, "FeNi", "m"), "f.txt:3: formula 'FeNi': m");
 }
 
 }  // namespace
