@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 # new warnings never stop an install.
 TEST_FLAGS := -DHEA_WERROR=ON
 
-.PHONY: deps test-deps build test test-plain test-clang test-sanitize demo clean bench fuzz docs
+.PHONY: deps test-deps build test test-plain test-clang test-sanitize test-web web demo clean bench fuzz docs
 
 deps:
 	tools/install-deps build
@@ -19,7 +19,7 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: test-plain test-clang test-sanitize
+test: test-plain test-clang test-sanitize test-web
 
 test-deps:
 	tools/install-deps test
@@ -57,8 +57,23 @@ demo:
 	done
 	@echo; echo "== the δ–ΔH map: scratch/demo/map.svg and scratch/demo/map.png =="
 
+# `make web`: the page in $(WEB) (index.html, hea.js, hea.wasm), built with Debian's emscripten;
+# its optimiser runs on Debian's acorn, which Node finds through NODE_PATH.
+WEB := build-web
+export NODE_PATH := /usr/share/nodejs
+web:
+	tools/install-deps web
+	emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS)
+	cmake --build $(WEB) -j $(JOBS)
+
+# The page in headless Chromium against the program of $(BUILD).
+test-web: web
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target hea-params
+	HEA_WEB=$(WEB) HEA_PROGRAM=$(BUILD)/hea-params node --test web/tests/
+
 clean:
-	rm -rf $(BUILD) $(CLANG) $(SANITIZE) $(FUZZ) scratch
+	rm -rf $(BUILD) $(CLANG) $(SANITIZE) $(FUZZ) $(WEB) scratch
 
 # `make bench`: the micro benchmarks, then the end-to-end run on BENCH_N generated alloys
 # (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor), then the

@@ -5,12 +5,14 @@ Usage: tools/verdict_agreement.py PROGRAM [LIST]   (LIST: examples/lista_do_prze
 
 Runs the program on the list with every radius set and prints a Markdown table: for each
 verdict, the alloys whose recorded structure it can be compared with and how many it gets right.
-- The solid-solution rules (SS_YZ2012, SS_GUO2013, LAMBDA_SINGH2014, GAMMA_WANG2015, PHI_YE2015)
-  agree when they say SS and the recorded structure is made of FCC, BCC and HCP phases only, or
-  when they say anything else and it is not.
+- The solid-solution rules (SS_YZ2012, SS_GUO2013, LAMBDA_SINGH2014, GAMMA_WANG2015, PHI_YE2015,
+  SS_TROPAREVSKY2015, SS_SENKOV2016 at the default temperature) agree when they say SS and the
+  recorded structure is made of FCC, BCC and HCP phases only, or when they say anything else
+  and it is not. An alloy a rule gives no verdict for (n/a) is not compared.
 - PHASE_VEC agrees when it names the recorded structure, among the alloys recorded as FCC, BCC
   or FCC+BCC.
-- SIGMA_TSAI2013 and DUCTILE_SHEIKH2016 have nothing recorded to be compared with.
+- SIGMA_TSAI2013 and DUCTILE_SHEIKH2016 have nothing recorded to be compared with: their row
+  says how many alloys they answer for.
 """
 
 import csv
@@ -22,13 +24,15 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 SOLID_SOLUTION_RULES = ["SS_YZ2012", "SS_GUO2013", "LAMBDA_SINGH2014", "GAMMA_WANG2015",
-                        "PHI_YE2015"]
+                        "PHI_YE2015", "SS_TROPAREVSKY2015", "SS_SENKOV2016"]
+UNRECORDED_RULES = ["SIGMA_TSAI2013", "DUCTILE_SHEIKH2016"]
 RADIUS_SETS = ["bundled", "guo-liu-2011", "kittel-cn12"]
 LATTICES = {"FCC", "BCC", "FCC+BCC"}
 
 
 def rows(program, list_path, radii):
-    columns = ",".join(["FORMULA", "STRUCTURE", "PHASE_VEC"] + SOLID_SOLUTION_RULES)
+    columns = ",".join(["FORMULA", "STRUCTURE", "PHASE_VEC"] + SOLID_SOLUTION_RULES +
+                       UNRECORDED_RULES)
     done = subprocess.run([program, "--radii", radii, "--columns", columns, str(list_path)],
                           capture_output=True, check=True,
                           env={**os.environ, "LC_ALL": "C", "LANGUAGE": ""})
@@ -40,11 +44,18 @@ def solid_solution(structure):
 
 
 def agreement(table, verdict):
+    """The cell of one verdict: how many it gets right of those compared, or how many it
+    answers for when nothing is recorded to compare it with."""
+    answered = [r for r in table if r[verdict] != "n/a"]
+    if verdict in UNRECORDED_RULES:
+        return f"not recorded; answers {len(answered)} of {len(table)}"
     if verdict == "PHASE_VEC":
-        compared = [r for r in table if r["STRUCTURE"] in LATTICES]
-        return sum(r[verdict] == r["STRUCTURE"] for r in compared), len(compared)
-    right = sum((r[verdict] == "SS") == solid_solution(r["STRUCTURE"]) for r in table)
-    return right, len(table)
+        compared = [r for r in answered if r["STRUCTURE"] in LATTICES]
+        right = sum(r[verdict] == r["STRUCTURE"] for r in compared)
+    else:
+        compared = answered
+        right = sum((r[verdict] == "SS") == solid_solution(r["STRUCTURE"]) for r in compared)
+    return f"{right} of {len(compared)}"
 
 
 def main():
@@ -54,11 +65,8 @@ def main():
     tables = {radii: rows(sys.argv[1], list_path, radii) for radii in RADIUS_SETS}
     print("| verdict | " + " | ".join(f"`--radii {r}`" for r in RADIUS_SETS) + " |")
     print("|---|" + "---|" * len(RADIUS_SETS))
-    for verdict in ["PHASE_VEC"] + SOLID_SOLUTION_RULES:
-        cells = []
-        for radii in RADIUS_SETS:
-            right, compared = agreement(tables[radii], verdict)
-            cells.append(f"{right} of {compared}")
+    for verdict in ["PHASE_VEC"] + SOLID_SOLUTION_RULES + UNRECORDED_RULES:
+        cells = [agreement(tables[radii], verdict) for radii in RADIUS_SETS]
         print(f"| {verdict} | " + " | ".join(cells) + " |")
 
 

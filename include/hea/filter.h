@@ -2,7 +2,7 @@
 // tested on every computed alloy.
 #pragma once
 
-#include <bit>
+#include "hea/bits.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -161,8 +161,8 @@ FilterCompilation compile_filter(std::string_view text, const ColumnResolver& re
 Filter combine_and(std::span<const Filter> filters);
 
 inline bool Filter::holds(const Bound& bound, const double* row) noexcept {
-  const auto bits = std::bit_cast<std::uint64_t>(row[bound.column]) ^ bound.sign;
-  return std::bit_cast<double>(bits) < bound.limit;
+  const auto bits = hea::bit_cast<std::uint64_t>(row[bound.column]) ^ bound.sign;
+  return hea::bit_cast<double>(bits) < bound.limit;
 }
 
 inline bool Filter::holds(const Pair& pair, const double* row) noexcept {

@@ -85,7 +85,10 @@ double k1_ratio(double intermetallic_enthalpy, double mixing_enthalpy);
 inline constexpr double kSenkovK2 = threshold(Limit::senkov2016_k2);
 double k1_critical(double temperature, double mixing_entropy, double mixing_enthalpy);
 
-// SS_SENKOV2016: IM when K1 > K1CR, else SS; not_available when either is NaN.
-Verdict verdict_ss_senkov2016(double k1, double k1cr);
+// SS_SENKOV2016: intermetallics win when DH_IM - k2 T dS < dH_mix - T dS, which for
+// dH_mix < 0 (every alloy of the paper) reads K1 > K1CR. Dividing by dH_mix > 0 turns the
+// inequality, so there IM when K1 < K1CR; else SS. not_available when an input is NaN or
+// dH_mix is 0 (K1 undefined).
+Verdict verdict_ss_senkov2016(double k1, double k1cr, double mixing_enthalpy);
 
 }  // namespace hea

@@ -251,7 +251,7 @@ inline constexpr std::array<Threshold, 19> kThresholds{{
     {Limit::troparevsky2015_hf_max, "SS_TROPAREVSKY2015",
      "SS if HF_BOUND <= HF_MIN and HF_MAX <= 37 meV/atom", 37.0,
      "Troparevsky et al., Phys. Rev. X 5 (2015) 011041"},
-    {Limit::senkov2016_k2, "SS_SENKOV2016", "IM if K1 > K1CR, K1CR with k2 = 0.6", 0.6,
+    {Limit::senkov2016_k2, "SS_SENKOV2016", "IM if K1 > K1CR (dH < 0; K1 < K1CR for dH > 0), k2 = 0.6", 0.6,
      "Senkov & Miracle, J. Alloys Compd. 658 (2016) 603"},
 }};
 

@@ -146,7 +146,7 @@ constexpr Column kColumns[] = {
                   "--temperature (default 1000 K)"),
      kTroparevsky},
     {"SS_SENKOV2016", ColumnKind::text, text(TextSlot::ss_senkov2016), "",
-     "IM if K1 > K1CR, else SS",
+     "IM if K1 > K1CR (ΔH < 0) or K1 < K1CR (ΔH > 0), else SS; n/a for ΔH = 0",
      to_translate("intermetallics by the k1 criterion, at T of --temperature (default 1000 K)"),
      kSenkov},
 };

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <limits>
 
+#include "core/charconv.h"
+
 #include "hea/number_text.h"
 #include "text_scan.h"
 
@@ -362,7 +364,7 @@ char* write_percent(double percent, char* out) {
   const auto whole = static_cast<unsigned>(r >= 0.0 && r <= 10000.0 ? r : 0.0);  // floor
   const double part = r - whole;                                                 // exact
   if (!(percent >= 0.0 && percent <= 100.0) || std::fabs(part - 0.5) < 1e-6)
-    return std::to_chars(out, out + kMaxPercentChars, percent, std::chars_format::fixed, 2).ptr;
+    return write_fixed(out, out + kMaxPercentChars, percent, 2).ptr;
   const unsigned hundredths = whole + (part > 0.5 ? 1u : 0u);
   const unsigned integer = hundredths / 100, decimals = hundredths % 100;
   if (integer >= 100) *out++ = '1';

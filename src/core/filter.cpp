@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,6 +13,8 @@
 #include <tuple>
 #include <utility>
 
+#include "core/charconv.h"
+#include "hea/bits.h"
 #include "text_scan.h"
 
 namespace hea {
@@ -146,7 +147,7 @@ Token Lexer::number(std::size_t begin) {
   // from_chars reads what strtod reads in the C locale, less a leading '+'.
   const std::size_t from = begin + (text_[begin] == '+');
   Token token{TokenKind::number, begin, end};
-  const auto result = std::from_chars(text_.data() + from, text_.data() + end, token.number);
+  const auto result = read_double(text_.data() + from, text_.data() + end, token.number);
   if (result.ec == std::errc::result_out_of_range)
     return bad(begin, end, FilterErrorCode::number_out_of_range);
   if (result.ec != std::errc{} || result.ptr != text_.data() + end)
@@ -290,7 +291,7 @@ FilterBuilder::Lowered FilterBuilder::comparison(const Operand& x, std::uint32_t
 }
 
 std::int32_t FilterBuilder::intern(const Filter::Bound& bound) {
-  const auto key = std::tuple(bound.column, bound.sign, std::bit_cast<std::uint64_t>(bound.limit));
+  const auto key = std::tuple(bound.column, bound.sign, hea::bit_cast<std::uint64_t>(bound.limit));
   const auto [it, added] = bound_ids_.emplace(key, static_cast<std::int32_t>(2 * bounds_.size()));
   if (added) bounds_.push_back(bound);
   return it->second;

@@ -92,9 +92,12 @@ double k1_critical(double temperature, double mixing_entropy, double mixing_enth
   return 1 - ((temperature * mixing_entropy) / 1000) * (1 - kSenkovK2) / mixing_enthalpy;
 }
 
-Verdict verdict_ss_senkov2016(double k1, double k1cr) {
-  if (std::isnan(k1) || std::isnan(k1cr)) return Verdict::not_available;
-  return printed_value(k1) > printed_value(k1cr) ? Verdict::im : Verdict::ss;
+Verdict verdict_ss_senkov2016(double k1, double k1cr, double mixing_enthalpy) {
+  if (std::isnan(k1) || std::isnan(k1cr) || std::isnan(mixing_enthalpy) || mixing_enthalpy == 0)
+    return Verdict::not_available;
+  const double k = printed_value(k1), critical = printed_value(k1cr);
+  const bool intermetallic = mixing_enthalpy < 0 ? k > critical : k < critical;
+  return intermetallic ? Verdict::im : Verdict::ss;
 }
 
 }  // namespace hea

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/charconv.h"
+
 #include "hea/literature_parameters.h"
 
 namespace hea {
@@ -95,7 +97,7 @@ void fill_intermetallic(std::uint32_t n, const double* c, const Parameters& p,
   row.number(NumberSlot::dh_im) = dh_im;
   row.number(NumberSlot::k1) = k1;
   row.number(NumberSlot::k1cr) = k1cr;
-  row.text(TextSlot::ss_senkov2016) = verdict_text(verdict_ss_senkov2016(k1, k1cr));
+  row.text(TextSlot::ss_senkov2016) = verdict_text(verdict_ss_senkov2016(k1, k1cr, p.enthalpy));
 }
 
 }  // namespace
@@ -124,8 +126,7 @@ void append_composition(std::string& out, std::span<const std::string_view> symb
   for (std::size_t i = 0; i < symbols.size() && i < fractions.size(); ++i) {
     out.append(symbols[i]);
     char text[400];
-    const auto end = std::to_chars(text, text + sizeof text, fractions[i] * 100,
-                                   std::chars_format::fixed, 2).ptr;
+    const auto end = write_fixed(text, text + sizeof text, fractions[i] * 100, 2).ptr;
     out.append(text, end);
   }
 }

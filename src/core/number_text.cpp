@@ -2,13 +2,14 @@
 #include "hea/number_text.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
 
+#include "core/charconv.h"
+#include "hea/bits.h"
 #include "text_scan.h"
 
 namespace hea {
@@ -93,7 +94,7 @@ Fixed6 micros_of_narrow_fraction(std::uint64_t mantissa, int shift) {
 // 64 bits.
 bool round_to_micros(Binary b, Fixed6& r) {
   if (b.exponent >= 0) {
-    if (static_cast<int>(std::bit_width(b.mantissa)) + b.exponent > 64) return false;
+    if (hea::bit_width(b.mantissa) + b.exponent > 64) return false;
     r = {b.mantissa << b.exponent, 0};
   } else if (b.exponent >= -64) {
     r = micros_of_wide_fraction(b.mantissa, -b.exponent);
@@ -109,7 +110,7 @@ void write_pair(char* out, std::uint64_t v) { std::memcpy(out, &kDigitPairs[2 * 
 unsigned decimal_length(std::uint64_t v) {
   // bit_width * log10(2) is the length or one less; v | 1 gives 0 its one digit.
   const std::uint64_t w = v | 1;
-  const unsigned guess = static_cast<unsigned>(std::bit_width(w)) * 1233 >> 12;
+  const unsigned guess = static_cast<unsigned>(hea::bit_width(w)) * 1233 >> 12;
   return guess + (w >= kPowersOf10[guess] ? 1 : 0);
 }
 
@@ -154,12 +155,12 @@ std::size_t decimal_prefix_length(std::string_view w) {
 std::size_t format_fixed6(double x, char* out) {
   if (std::isnan(x)) return write_word("nan", out);
   if (std::isinf(x)) return write_word(x < 0 ? "-inf" : "inf", out);
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto bits = hea::bit_cast<std::uint64_t>(x);
   Fixed6 r;
   if (!round_to_micros(decompose(bits), r)) {
     // Integer parts of 2^64 and more: rare, so left to the exact general conversion.
     return static_cast<std::size_t>(
-        std::to_chars(out, out + kFixed6MaxChars, x, std::chars_format::fixed, 6).ptr - out);
+        write_fixed(out, out + kFixed6MaxChars, x, 6).ptr - out);
   }
   char* p = out;
   if ((bits >> 63) != 0) *p++ = '-';
@@ -183,7 +184,7 @@ CountParse parse_count(std::string_view word) {
   whole = number.size() == word.size();
   if (number[0] == '+') number.remove_prefix(1);  // from_chars takes only '-'
 
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto result = read_double(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) return {0.0, Status::out_of_range};
   // Never for a prefix that passed the grammar; should a library refuse one, no value is better
   // than a wrong one.

@@ -1,11 +1,11 @@
 // The value as printed with six decimals, and bounds on it as bounds on the value.
 #include "hea/printed_value.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "hea/bits.h"
 #include "hea/number_text.h"
 
 namespace hea {
@@ -23,12 +23,12 @@ double printed_through_text(double x) {
 
 // The doubles in order as integers: -inf ... -0.0, 0.0 ... +inf, NaN beyond.
 std::int64_t order_key(double x) {
-  const auto bits = std::bit_cast<std::int64_t>(x);
+  const auto bits = hea::bit_cast<std::int64_t>(x);
   return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
 }
 
 double from_order_key(std::int64_t key) {
-  return std::bit_cast<double>(key < 0 ? std::numeric_limits<std::int64_t>::min() - key : key);
+  return hea::bit_cast<double>(key < 0 ? std::numeric_limits<std::int64_t>::min() - key : key);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <new>
 #include <system_error>
 
+#include "core/charconv.h"
 #include "text_scan.h"
 
 namespace hea {
@@ -38,7 +39,7 @@ bool is_column_name(std::string_view word) {
 // A finite number read whole by from_chars, which reads as strtod in the C locale does.
 bool parse_number(std::string_view word, double& value) {
   const char* end = word.data() + word.size();
-  const auto [stop, status] = std::from_chars(word.data(), end, value);
+  const auto [stop, status] = read_double(word.data(), end, value);
   return status == std::errc{} && stop == end && std::isfinite(value);
 }
 

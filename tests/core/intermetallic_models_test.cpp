@@ -16,6 +16,7 @@ namespace hea {
 namespace {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The pair matrix is symmetric, 0 on its diagonal, and covers exactly the paper's 30 elements;
 // where the printed matrix is not symmetric the first row's value counts (Mn-Mo: the Mn row).
@@ -151,9 +152,12 @@ TEST(IntermetallicModels, VerdictBounds) {
       {"HF_MAX above 37", verdict_ss_troparevsky2015({-10, 37.000001}, -100), "IM"},
       {"HF_MAX printed as 37", verdict_ss_troparevsky2015({-10, 37.0000004}, -100), "SS"},
       {"NaN bound", verdict_ss_troparevsky2015({-10, 0}, kNan), "n/a"},
-      {"K1 equal to K1CR", verdict_ss_senkov2016(1.5, 1.5), "SS"},
-      {"K1 above K1CR", verdict_ss_senkov2016(1.500001, 1.5), "IM"},
-      {"K1 NaN (dH 0 over 0)", verdict_ss_senkov2016(kNan, 1.5), "n/a"},
+      {"K1 equal to K1CR", verdict_ss_senkov2016(1.5, 1.5, -5.0), "SS"},
+      {"K1 above K1CR", verdict_ss_senkov2016(1.500001, 1.5, -5.0), "IM"},
+      {"dH > 0: K1 above K1CR", verdict_ss_senkov2016(0.05, -0.67, 3.2), "SS"},
+      {"dH > 0: K1 below K1CR", verdict_ss_senkov2016(-2.0, -0.67, 3.2), "IM"},
+      {"dH = 0", verdict_ss_senkov2016(kInf, 1.5, 0.0), "n/a"},
+      {"K1 NaN (dH 0 over 0)", verdict_ss_senkov2016(kNan, 1.5, 0.0), "n/a"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);

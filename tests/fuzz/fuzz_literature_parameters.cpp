@@ -112,9 +112,10 @@ void check_intermetallic(const Inputs& in, bool physical) {
          "SS_TROPAREVSKY2015 n/a without a NaN input");
   const double k1 = hea::k1_ratio(dh_im, in.b[0]);
   const double k1cr = hea::k1_critical(in.r[0], in.chi[0], in.b[0]);
-  const hea::Verdict senkov = hea::verdict_ss_senkov2016(k1, k1cr);
-  expect((senkov == hea::Verdict::not_available) == (std::isnan(k1) || std::isnan(k1cr)),
-         "SS_SENKOV2016 n/a without a NaN input");
+  const hea::Verdict senkov = hea::verdict_ss_senkov2016(k1, k1cr, in.b[0]);
+  expect((senkov == hea::Verdict::not_available) ==
+             (std::isnan(k1) || std::isnan(k1cr) || !(in.b[0] < 0 || in.b[0] > 0)),
+         "SS_SENKOV2016 n/a without a NaN input or dH = 0");
   if (!physical) return;
   expect(std::isfinite(dh_im), "DH_IM not finite for elements of the 30");
   if (std::isnan(range.min)) return;  // one component, or one element written twice

@@ -1,0 +1,158 @@
+// The page in headless Chromium against the program: the same bytes in every download, the same
+// warnings about a hostile list, the same refusal under strict; screenshots for a reader to see.
+//   node --test web/tests/   with HEA_WEB (the built page) and HEA_PROGRAM (the program) set.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import {Browser} from './browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const source = resolve(here, '../..');
+const site = resolve(process.env.HEA_WEB || join(source, 'build-web'));
+const program = resolve(process.env.HEA_PROGRAM || join(source, 'build/hea-params'));
+const examples = readFileSync(join(source, 'examples/lista_do_przeliczenia.txt'), 'latin1');
+
+// The program on a list file in a scratch folder: its stdout (bytes), stderr lines and status.
+function programRun(name, bytes, args) {
+  const folder = mkdtempSync(join(tmpdir(), 'hea-program-'));
+  try {
+    writeFileSync(join(folder, name), bytes);
+    const r = spawnSync(program, [...args, name], {cwd: folder, env: {...process.env, LANG: 'C', LC_ALL: 'C'}});
+    return {out: r.stdout, warnings: r.stderr.toString('utf8').split('\n').filter(Boolean), status: r.status};
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// The page's form set as the program's options say, then an evaluation, waited for.
+async function evaluate(b, {text, file, columns, status = false, strict = false, radii = 'bundled',
+                           syntax = 'plain', legacyNames = false}) {
+  await b.run(`
+    const [text, columns, status, strict, radii, syntax, legacy] = arguments;
+    if (text !== null) { document.getElementById('formulas').value = text; document.getElementById('file').value = ''; }
+    for (const box of document.querySelectorAll('#columns input'))
+      box.checked = columns ? columns.includes(box.value) : box.dataset.default === 'true';
+    document.getElementById('status').checked = status;
+    document.getElementById('strict').checked = strict;
+    document.getElementById('radii').value = radii;
+    document.getElementById('syntax').value = syntax;
+    document.getElementById('legacy-names').checked = legacy;`,
+    file ? null : text, columns || null, status, strict, radii, syntax, legacyNames);
+  if (file) {
+    const input = await b.call('POST', b.session + '/element', {using: 'css selector', value: '#file'});
+    await b.call('POST', `${b.session}/element/${Object.values(input)[0]}/value`, {text: file});
+  } else {
+    await b.run(`document.getElementById('run').click();`);
+  }
+  await b.wait(`return document.body.dataset.state === 'done' || document.body.dataset.state === 'failed';`,
+               'the evaluation', 120);
+  return b.run(`return {summary: document.getElementById('summary').textContent,
+                        warnings: [...document.querySelectorAll('#warnings li')].map((li) => li.textContent),
+                        rows: document.querySelectorAll('#table tbody tr').length};`);
+}
+
+function pageDownload(b, format) {
+  return b.download('hea-params.' + format,
+                    () => b.run(`document.querySelector('[data-format="${format}"]').click();`));
+}
+
+// Lines that each trip one of the program's findings, and a line of bytes that are not text.
+const HOSTILE = [
+  'CoCrFeMnNi AC FCC ok-line',
+  'FeXxNi',
+  'NB2Ti',
+  'Fe0Ni',
+  'Fe-1Ni2',
+  'FeFeNi',
+  'Fe0,5Ni',
+  '',
+  'CoCrFeNi a b c d e',
+  '((((',
+  '\u0000\u00ff\u00fe Fe',
+].join('\n') + '\n';
+
+describe('the page against the program', () => {
+  let b;
+  before(async () => {
+    b = await Browser.open(site);
+    await b.go();
+    await b.wait(`return !document.getElementById('run').disabled;`, 'the engine to load', 60);
+  });
+  after(() => b && b.close());
+
+  test('every download of the examples is the program\'s table, byte for byte', async () => {
+    const shown = await evaluate(b, {text: examples});
+    const lines = examples.split('\n').filter((l, k, all) => k < all.length - 1 || l).length;
+    assert.equal(shown.rows, lines);
+    for (const format of ['csv', 'tsv', 'jsonl']) {
+      const expected = programRun('examples.txt', examples, ['--format', format]);
+      assert.equal(expected.status, 0);
+      assert.deepEqual(await pageDownload(b, format), expected.out, format);
+    }
+  });
+
+  test('the options give the program\'s table with the same options', async () => {
+    const cases = [
+      {columns: 'all', radii: 'guo-liu-2011', args: ['--columns', 'all', '--radii', 'guo-liu-2011']},
+      {columns: ['VEC', 'DELTA_W', 'SS_GUO2013'], status: true, args: ['--columns', 'VEC,DELTA_W,SS_GUO2013', '--status']},
+      {legacyNames: true, args: ['--names', 'legacy']},
+    ];
+    const registry = await b.run(`return [...document.querySelectorAll('#columns input')].map((i) => i.value);`);
+    for (const c of cases) {
+      const columns = c.columns === 'all' ? registry : c.columns;  // undefined: the default table
+      await evaluate(b, {text: examples, columns, status: c.status, radii: c.radii, legacyNames: c.legacyNames});
+      const expected = programRun('examples.txt', examples, ['--format', 'csv', ...c.args]);
+      assert.equal(expected.status, 0, expected.warnings.join('\n'));
+      assert.deepEqual(await pageDownload(b, 'csv'), expected.out, c.args.join(' '));
+    }
+  });
+
+  test('a hostile list file gets the program\'s warnings and rows', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'hea-list-'));
+    const file = join(folder, 'hostile.txt');
+    writeFileSync(file, Buffer.from(HOSTILE, 'latin1'));
+    try {
+      const shown = await evaluate(b, {file, status: true});
+      const expected = programRun('hostile.txt', Buffer.from(HOSTILE, 'latin1'), ['--format', 'csv', '--status']);
+      assert.ok(expected.warnings.length >= 9, expected.warnings.join('\n'));
+      assert.deepEqual(shown.warnings, expected.warnings);
+      assert.deepEqual(await pageDownload(b, 'csv'), expected.out);
+    } finally {
+      rmSync(folder, {recursive: true, force: true});
+    }
+  });
+
+  test('strict refuses the list at its first doubtful line, as the program does', async () => {
+    const shown = await evaluate(b, {text: 'CoCrFeNi\nFeXxNi\nAlCoCrFeNi\n', strict: true});
+    const expected = programRun('(list)', 'CoCrFeNi\nFeXxNi\nAlCoCrFeNi\n', ['--strict']);
+    assert.equal(expected.status, 2);
+    assert.match(shown.summary, /strict/);
+    assert.deepEqual(shown.warnings, expected.warnings);
+  });
+
+  test('screenshots of the table and the maps', async () => {
+    await evaluate(b, {text: examples, status: true});
+    const folder = join(site, 'screenshots');
+    mkdirSync(folder, {recursive: true});
+    await b.call('POST', b.session + '/window/rect', {width: 1400, height: 1500});
+    writeFileSync(join(folder, 'page.png'), await b.screenshot());
+    const points = await b.run(`return document.querySelectorAll('#map-delta-h circle').length;`);
+    assert.ok(points > 10, `${points} points on the map`);
+  });
+});
+
+test('the page speaks Polish to a Polish browser', async () => {
+  const b = await Browser.open(site, {language: 'pl-PL'});
+  try {
+    await b.go();
+    const title = await b.wait(`return document.getElementById('run').textContent;`, 'the page', 30);
+    assert.equal(title, 'Oblicz');
+  } finally {
+    await b.close();
+  }
+});
