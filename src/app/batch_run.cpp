@@ -18,6 +18,7 @@
 #include "exit_status.h"
 #include "hea/evaluator.h"
 #include "io/list_reader.h"
+#include "list_line.h"
 #include "io/messages.h"
 #include "io/output_file.h"
 #include "hea/output_format.h"
@@ -81,22 +82,11 @@ std::uint64_t list_size(int fd) {
 
 // ---- one chunk -----------------------------------------------------------------------------
 
-// What one worker thread keeps from chunk to chunk.
-struct Worker {
-  Worker(const ReferenceData& data, const EvaluatorOptions& options, std::span<const int> columns,
-         ModelTemperature temperature)
-      : evaluator(data, options), rows(data, options.radii, columns, temperature) {}
-  Evaluator evaluator;
-  RowBuilder rows;
-  RecordsNoted noted;
-  Notes notes;
-};
-
 struct ChunkWork {
   const BatchOptions& options;
   const TableWriter& writer;
   std::string_view list_name;
-  std::vector<std::unique_ptr<Worker>>& workers;
+  std::vector<std::unique_ptr<ListLineWork>>& workers;
 
   // What --strict refuses: the doubtful findings, and with --strict-notes the notes too.
   Findings refused_findings() const {
@@ -105,34 +95,22 @@ struct ChunkWork {
 
   // One list line to its row, its warnings and, under --strict, the end of the run. A line cut
   // at the length limit is malformed.
-  void line(Chunk& c, Worker& w, std::string_view line, std::size_t number, bool cut) const {
-    const LineFields fields = split_line(line);
-    const AlloyEvaluation& alloy = w.evaluator.evaluate(fields.formula);
-    Findings found = alloy.findings | line_findings(fields);
-    if (cut) found.add(Finding::malformed);
-    else if (w.evaluator.reads_as_formula(fields.condition)) found.add(Finding::split_formula);
-    const LinePlace place{list_name, number};
-    if (cut) {  // the rest of the line is not read at all: only this is said of it
-      add_cut_line_note(fields.formula, place, w.notes);
-    } else {
-      add_line_notes(fields, place, w.notes);
-      if (found.has(Finding::split_formula)) add_split_formula_note(fields, place, w.notes);
-      add_alloy_notes(alloy, fields.formula, w.evaluator.data().elements, place, w.noted,
-                      w.notes);
-    }
-    if (options.echo) append_transcript(c.log.text, line, fields, alloy.normalised);
-    if (options.strict && found.any_of(refused_findings())) {
+  void line(Chunk& c, ListLineWork& w, std::string_view line, std::size_t number,
+            bool cut) const {
+    const TakenLine taken = take_line(w, line, {list_name, number}, cut);
+    if (options.echo) append_transcript(c.log.text, line, taken.fields, taken.alloy->normalised);
+    if (options.strict && taken.found.any_of(refused_findings())) {
       w.notes.add(located(list_name, number, tr("error (--strict): no results")));
       c.strict_failure = true;
     } else {
-      writer.append_row(c.output, w.rows.line_row(fields, alloy, found, cut));
+      writer.append_row(c.output, row_of(w, taken));
       ++c.rows;
     }
     c.log.add(w.notes);
   }
 
   void operator()(Chunk& c, unsigned worker_index) const {
-    Worker& w = *workers[worker_index];
+    ListLineWork& w = *workers[worker_index];
     c.output.clear();
     c.log.clear();
     c.rows = 0;
@@ -198,11 +176,11 @@ int stream_list(const BatchOptions& o, const ReferenceData& data, ListFile& list
   std::string header;
   table.append_header(header);
   if (!writer.write(header)) return writer.status;
-  std::vector<std::unique_ptr<Worker>> workers;
+  std::vector<std::unique_ptr<ListLineWork>> workers;
   EvaluatorOptions reading = o.reading;
   reading.normalised_text = o.echo;  // only the transcript shows it
   for (unsigned k = 0; k < o.jobs; ++k)
-    workers.push_back(std::make_unique<Worker>(data, reading, columns, o.temperature));
+    workers.push_back(std::make_unique<ListLineWork>(data, reading, columns, o.temperature));
   const auto read = [&](Chunk& c) {
     const bool more = reader.next(c.list);
     c.bytes_read = reader.bytes_read;

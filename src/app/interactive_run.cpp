@@ -19,8 +19,8 @@
 #include "io/input_file.h"
 #include "io/messages.h"
 #include "hea/parameters.h"
-#include "hea/row_builder.h"
 #include "io/translation.h"
+#include "list_line.h"
 #include "results_output.h"
 #include "signals.h"
 #include "transcript.h"
@@ -85,31 +85,19 @@ bool read_list_line(std::istream& list, std::string& room, ListLine& line) {
 }
 
 struct ListPass {
-  Evaluator evaluator;
-  RowBuilder rows;
+  ListLineWork work;
   Echo& echo;
   ResultsStore& store;
   OnceFilter& once;
-  RecordsNoted noted;
   std::string transcript;
-  Notes notes;
 
   void process_line(const ListLine& line, const LinePlace& place) {
-    const LineFields fields = split_line(line.text);
-    const AlloyEvaluation& alloy = evaluator.evaluate(fields.formula);
-    if (line.cut) {  // the rest of the line is not read at all: only this is said of it
-      add_cut_line_note(fields.formula, place, notes);
-    } else {
-      add_line_notes(fields, place, notes);
-      if (evaluator.reads_as_formula(fields.condition))
-        add_split_formula_note(fields, place, notes);
-      add_alloy_notes(alloy, fields.formula, evaluator.data().elements, place, noted, notes);
-    }
+    const TakenLine taken = take_line(work, line.text, place, line.cut);
     transcript.clear();
-    append_transcript(transcript, line.text, fields, alloy.normalised);
+    append_transcript(transcript, line.text, taken.fields, taken.alloy->normalised);
     echo.write(transcript);
-    store.append(rows.line_row(fields, alloy, alloy.findings, line.cut));
-    print_notes(notes, once);
+    store.append(row_of(work, taken));
+    print_notes(work.notes, once);
   }
 };
 
@@ -161,8 +149,8 @@ bool write_results_file(const ResultsStore& store) {
 void process_alloy_list(std::istream& list, std::string_view file_name, const ReferenceData& data,
                         Echo& echo, ResultsStore& store, OnceFilter& once) {
   skip_byte_order_mark(list);
-  ListPass pass{Evaluator(data), RowBuilder(data, RadiusSet::bundled, default_columns()), echo,
-                store, once, {}, {}, {}};
+  const std::vector<int> columns = default_columns();
+  ListPass pass{ListLineWork(data, {}, columns), echo, store, once, {}};
   std::string room;
   ListLine line;
   for (std::size_t line_number = 1; !list.eof(); ++line_number) {
