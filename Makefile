@@ -73,11 +73,12 @@ test-web: web
 	HEA_WEB=$(WEB) HEA_PROGRAM=$(BUILD)/hea-params node --test web/tests/
 
 clean:
-	rm -rf $(BUILD) $(CLANG) $(SANITIZE) $(FUZZ) $(WEB) scratch
+	rm -rf $(BUILD) $(CLANG) $(SANITIZE) $(FUZZ) $(WEB) scratch build-pip dist
 
 # `make bench`: the micro benchmarks, then the end-to-end run on BENCH_N generated alloys
 # (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor), then the
-# Python module against the program on a million alloys (bench/python_bench.py).
+# Python module against the program on a million alloys (bench/python_bench.py) and its small
+# calls and table reader (bench/python_calls_bench.py).
 BENCH_N ?= 2000000
 # `make docs`: the generated blocks of README.md and docs/ (the --help texts, tables) written
 # again from the built program; the test docs_generated_blocks fails until they are.
@@ -88,6 +89,7 @@ bench: build
 	$(BUILD)/bench/hea_bench
 	bench/run_bench.sh $(BENCH_N) $(BUILD)
 	$(PYTHON) bench/python_bench.py 1000000 $(BUILD)
+	$(PYTHON) bench/python_calls_bench.py 1000000 $(BUILD)
 
 # `make fuzz`: the libFuzzer targets of tests/fuzz, built with clang++ and the sanitizers in
 # their own folder, each run for FUZZ_SECONDS on a working corpus kept there and seeded from

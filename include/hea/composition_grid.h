@@ -50,6 +50,12 @@ class Grid {
   std::uint64_t total() const { return total_; }
   // Printed amount of one step in formula texts (see append_formula).
   std::uint32_t formula_unit() const { return unit_; }
+  // The counts listed element i may take.
+  const GridRange& range(std::size_t i) const { return ranges_[i]; }
+  // Whether a composition may hold that many present elements.
+  bool pick_allows(std::uint32_t present) const {
+    return !layout_.pick || (pick_min_ <= present && present <= pick_max_);
+  }
 
  private:
   friend struct GridAccess;

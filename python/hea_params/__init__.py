@@ -23,14 +23,17 @@ __version__: str = load_core().version
 
 from ._columns import columns  # noqa: E402 (after the check of the compiled part)
 from ._errors import DataError, DataWarning, FormulaError, FormulaWarning  # noqa: E402
+from ._citations import citations  # noqa: E402
 from ._evaluate import evaluate  # noqa: E402
+from ._featurize import HEAFeaturizer, featurize, parameters  # noqa: E402
 from ._grid import GridCount, GridWarning, grid, grid_chunks, grid_count  # noqa: E402
 from ._reference import ReferenceData  # noqa: E402
 from ._results_file import read_results  # noqa: E402
 
 __all__ = ["DataError", "DataWarning", "FormulaError", "FormulaWarning", "GridCount",
-           "GridWarning", "ReferenceData", "__version__", "columns", "evaluate", "grid",
-           "grid_chunks", "grid_count", "plot", "read_results"]
+           "GridWarning", "HEAFeaturizer", "ReferenceData", "__version__", "citations", "columns",
+           "evaluate", "featurize", "grid", "grid_chunks", "grid_count", "parameters", "plot",
+           "read_results"]
 
 
 def __getattr__(name: str) -> Any:

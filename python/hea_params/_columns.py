@@ -67,6 +67,11 @@ def columns() -> list[dict[str, str]]:
             for c in REGISTRY]
 
 
+def source(name: str) -> str:
+    """Where a column's definition comes from, as the registry gives it."""
+    return str(_BY_NAME[name]["source"])
+
+
 def unit(name: str) -> str:
     """The unit of a column as the registry gives it ("" when it has none)."""
     return str(_BY_NAME[name]["unit"])

@@ -2,6 +2,22 @@
 
 from __future__ import annotations
 
+import os
+import sys
+
+_PACKAGE = os.path.dirname(os.path.abspath(__file__)) + os.sep
+
+
+def caller_stacklevel() -> int:
+    """The stacklevel for warnings.warn, in the function that calls this, that names the line
+    of the first caller outside this package: the user's line, however deep the call went."""
+    frame = sys._getframe(1)
+    level = 1
+    while frame.f_back is not None and frame.f_code.co_filename.startswith(_PACKAGE):
+        frame = frame.f_back
+        level += 1
+    return level
+
 
 class FormulaWarning(UserWarning):
     """A formula whose result is doubtful, with the program's warning text after its row.

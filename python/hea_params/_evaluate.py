@@ -4,13 +4,13 @@ from __future__ import annotations
 
 import operator
 import warnings
-from typing import Any, Hashable, Iterable, Union
+from typing import Any, Callable, Hashable, Iterable, Optional, Union
 
 import numpy as np
 import pandas as pd
 
-from . import _columns, _core, _inputs, _table
-from ._errors import DataError, DataWarning, FormulaError, FormulaWarning
+from . import _columns, _compositions, _core, _inputs, _table
+from ._errors import DataError, DataWarning, FormulaError, FormulaWarning, caller_stacklevel
 from ._reference import PathLike, ReferenceData
 
 # Warnings shown one by one in a call; the rest are counted in one more, so that a table of a
@@ -48,7 +48,7 @@ def _reference(data: object, elements: PathLike | None, enthalpy: PathLike | Non
         ref = ReferenceData._read(elements, enthalpy)
         if not strict:
             for issue in ref.issues:
-                warnings.warn(issue, DataWarning, stacklevel=3)
+                warnings.warn(issue, DataWarning, stacklevel=caller_stacklevel())
     if strict and ref.issues:
         more = f" (and {len(ref.issues) - 1} more)" if len(ref.issues) > 1 else ""
         raise DataError(f"damaged data file (strict=True): {ref.issues[0]}{more}")
@@ -57,11 +57,13 @@ def _reference(data: object, elements: PathLike | None, enthalpy: PathLike | Non
 
 def _report(result: dict[str, Any]) -> None:
     """The warnings of the rows in row order, then the strict error that ended the run."""
-    for row, text in result["notes"]:
-        warnings.warn(f"row {row}: {text}", FormulaWarning, stacklevel=3)
-    if result["more_notes"]:
-        warnings.warn(f"{result['more_notes']} more warnings about the formulas are not shown "
-                      f"(only the first {NOTE_LIMIT} are)", FormulaWarning, stacklevel=3)
+    for row, text in result["notes"][:NOTE_LIMIT]:
+        warnings.warn(f"row {row}: {text}", FormulaWarning, stacklevel=caller_stacklevel())
+    more = result["more_notes"] + max(0, len(result["notes"]) - NOTE_LIMIT)
+    if more:
+        warnings.warn(f"{more} more warnings about the formulas are not shown "
+                      f"(only the first {NOTE_LIMIT} are)", FormulaWarning,
+                      stacklevel=caller_stacklevel())
     if result["stop"] is not None:
         row, text = result["stop"]
         raise FormulaError(f"row {row}: {text}", row=row, formula=result["formulas"][row])
@@ -113,25 +115,50 @@ def evaluate(formulas: Formulas, *, elements: PathLike | None = None,
     A malformed formula gives seven nan, an unknown symbol takes part with zeros; each gives a
     FormulaWarning with the program's text, after the row's position ("row 3: wzor ...").
     """
-    strict_flag, threads = _strict(strict), _jobs(jobs)
+    strict_flag = _strict(strict)
+    chosen = _columns.choose(columns)
+    rows = _inputs.read_input(formulas, formula)
+    run = core_call(chosen, _reading(radii, syntax, groups, basis),
+                    _temperature(temperature, formulas), _jobs(jobs), strict_flag,
+                    _reference(data, elements, enthalpy, strict_flag))  # the arguments checked
+    result = _run_rows(run, rows.formulas, strict_flag)
+    _report(result)
+    texts = {"formula": result["formulas"], **rows.words}
+    return _table.frame(chosen, len(rows.formulas), result["numbers"], texts, rows.index,
+                        result["texts"])
+
+
+Reading = tuple[str, str, str, str]
+Heat = tuple[bool, float, np.ndarray]
+CoreCall = Callable[[list[Any], Optional[np.ndarray]], dict[str, Any]]
+
+
+def _reading(radii: object, syntax: object, groups: object, basis: object) -> Reading:
+    """How formulas are read and which radii count, checked."""
     reading = (_word("radii", radii, tuple(_core.radius_sets())),
                _word("syntax", syntax, ("plain", "extended")),
                _word("groups", groups, ("multiplier", "total")),
                _word("basis", basis, ("mole", "wt")))
     if syntax == "plain" and (groups, basis) != ("multiplier", "mole"):
         raise ValueError("groups and basis need syntax='extended'")
-    chosen = _columns.choose(columns)
-    rows = _inputs.read_input(formulas, formula)
-    heat = _temperature(temperature, formulas)
-    ref = _reference(data, elements, enthalpy, strict_flag)  # the arguments checked first
+    return reading
+
+
+def core_call(chosen: list[dict[str, Any]], reading: Reading, heat: Heat, threads: int,
+              strict: bool, ref: ReferenceData) -> CoreCall:
+    """The core's evaluation of a list of formula texts into the chosen columns; present: the
+    rows of the whole input the texts stand for, when some rows are left out (a per-row
+    temperature follows them)."""
     slots = [c["slot"] for c in chosen if c["number"]]
     text_slots = [c["index"] for c in chosen if c["computed"]]
-    result = _core.evaluate_formulas(rows.formulas, ref._tables, slots, text_slots, threads,
-                                     strict_flag, NOTE_LIMIT, *reading, *heat)
-    _report(result)
-    texts = {"formula": result["formulas"], **rows.words}
-    return _table.frame(chosen, len(rows.formulas), result["numbers"], texts, rows.index,
-                        result["texts"])
+
+    def run(texts: list[Any], present: Optional[np.ndarray]) -> dict[str, Any]:
+        tm, kelvin, per_row = heat
+        if present is not None and len(per_row):
+            per_row = np.ascontiguousarray(per_row[present])
+        return _core.evaluate_formulas(texts, ref._tables, slots, text_slots, threads, strict,
+                                       NOTE_LIMIT, *reading, tm, kelvin, per_row)
+    return run
 
 
 def _kelvin(value: object) -> float:
@@ -161,6 +188,53 @@ def _temperature(value: object, formulas: object) -> tuple[bool, float, np.ndarr
         raise ValueError(f"temperature must be a number of kelvin, 'tm', or a column of a "
                          f"DataFrame of formulas, not {value!r}")
     return False, _kelvin(value), none
+
+
+def _run_rows(run: CoreCall, items: list[Any], strict: bool) -> dict[str, Any]:
+    """The core's results of the rows: formula texts straight through; when a row is something
+    else (a composition, a missing value), the texts of the compositions, with the rows missing
+    put back in as nan rows."""
+    try:
+        return run(items, None)
+    except TypeError as error:
+        if "a formula must be a str" not in str(error):
+            raise
+    rows = _compositions.formula_rows(items)
+    return _with_missing_rows(run(rows.formulas, rows.present), rows, len(items), strict)
+
+
+def _spread(values: Any, rows: _compositions.FormulaRows, total: int, fill: Any,
+            dtype: Any) -> np.ndarray:
+    present = np.empty(len(rows.present), dtype=dtype)
+    present[:] = values
+    full = np.full(total, fill, dtype=dtype)
+    full[rows.present] = present
+    return full
+
+
+# What a missing row's computed texts are: the finding, no composition, no verdict.
+_MISSING_TEXTS = {"status": _compositions.MISSING, "composition": ""}
+_SLOT_NAMES = {c["index"]: c["slot"] for c in _columns.REGISTRY if c["computed"]}
+
+
+def _with_missing_rows(result: dict[str, Any], rows: _compositions.FormulaRows, total: int,
+                       strict: bool) -> dict[str, Any]:
+    """The results of the rows present spread over the whole input, the missing rows nan with
+    the finding "missing" (a warning; under strict, the error if no earlier row stopped)."""
+    place = rows.present
+    numbers = {slot: _spread(v, rows, total, np.nan, np.float64)
+               for slot, v in result["numbers"].items()}
+    texts = {index: _spread(v, rows, total, _MISSING_TEXTS.get(_SLOT_NAMES[index], "n/a"),
+                            object) for index, v in result["texts"].items()}
+    notes = [(int(place[row]), text) for row, text in result["notes"]]
+    stop = result["stop"] and (int(place[result["stop"][0]]), result["stop"][1])
+    missing = [(row, f"no formula ({what}): the row's results are nan")
+               for row, what in rows.missing]
+    if strict and missing and (stop is None or missing[0][0] < stop[0]):
+        stop = missing[0]
+    notes = sorted(notes + [m for m in missing if stop is None or m[0] < stop[0]])
+    return {**result, "numbers": numbers, "texts": texts, "notes": notes, "stop": stop,
+            "formulas": _spread(result["formulas"], rows, total, "", object)}
 
 
 def _strict(strict: object) -> bool:

@@ -12,6 +12,7 @@ import numpy as np
 import pandas as pd
 
 from . import _columns, _core, _table
+from ._errors import caller_stacklevel
 from ._evaluate import _jobs, _reference, _word
 from ._reference import PathLike, ReferenceData
 
@@ -107,7 +108,7 @@ def _plan(components: Iterable[str], options: dict[str, Any], chosen: Sequence[d
         [_columns.REGISTRY.index(c) for c in chosen],
         _word("radii", options.get("radii", "bundled"), tuple(_core.radius_sets())))
     for note in notes:
-        warnings.warn(note, GridWarning, stacklevel=4)
+        warnings.warn(note, GridWarning, stacklevel=caller_stacklevel())
     if job is None:
         raise ValueError(refusal)
     return job

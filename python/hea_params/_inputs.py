@@ -3,6 +3,7 @@ column and, when present, the list's three descriptive words."""
 
 from __future__ import annotations
 
+from collections.abc import Mapping
 from dataclasses import dataclass, field
 from typing import Any, Hashable
 
@@ -54,7 +55,7 @@ def read_input(formulas: object, formula: Hashable) -> FormulaInput:
     """The rows of the formulas argument of evaluate."""
     if isinstance(formulas, pd.DataFrame):
         return _from_frame(formulas, formula)
-    if isinstance(formulas, (str, bytes)):
+    if isinstance(formulas, (str, bytes, Mapping)) or hasattr(formulas, "get_el_amt_dict"):
         raise TypeError(f"formulas must be an iterable of formulas, not one {type(formulas).__name__}"
                         f" (write [{formulas!r}])")
     if isinstance(formulas, pd.Series):

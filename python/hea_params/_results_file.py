@@ -10,6 +10,7 @@ from typing import Any, Callable
 import numpy as np
 import pandas as pd
 
+from . import _verdicts
 from ._columns import DEFAULT, LEGACY_TO_ENGLISH, REGISTRY
 from ._reference import PathLike
 
@@ -73,7 +74,7 @@ def _english(frame: pd.DataFrame) -> pd.DataFrame:
 
 def _typed(frame: pd.DataFrame) -> pd.DataFrame:
     """The registry's number columns as float64 ("nan", "inf", "-0.000000" and null included),
-    its text columns as str; other columns as read."""
+    its text columns as str, the verdicts as categories; other columns as read."""
     frame = _english(frame)
     for column in REGISTRY:
         name = column["name"]
@@ -84,6 +85,8 @@ def _typed(frame: pd.DataFrame) -> pd.DataFrame:
             frame[name] = values.to_numpy(dtype=object).astype(np.float64)
         elif pd.api.types.infer_dtype(values, skipna=False) != "string":
             frame[name] = values.map(lambda v: "" if v is None else str(v)).astype(object)
+        if _verdicts.is_verdict(column):
+            frame[name] = _verdicts.categorical(name, frame[name].to_numpy(dtype=object))
     return frame
 
 

@@ -1,5 +1,5 @@
 """A results table as a DataFrame, built once from whole columns: numbers as the float64 arrays
-the C++ core filled, texts as str."""
+the C++ core filled, texts as str, the phase verdicts as categories."""
 
 from __future__ import annotations
 
@@ -7,6 +7,8 @@ from typing import Any, Mapping, Sequence
 
 import numpy as np
 import pandas as pd
+
+from . import _verdicts
 
 
 def _texts(slot: str, rows: int, texts: Mapping[str, Any]) -> Any:
@@ -24,7 +26,8 @@ def _column(c: Mapping[str, Any], rows: int, numbers: Mapping[int, np.ndarray],
     if c["number"]:
         return numbers[c["slot"]]
     if c["computed"]:
-        return np.array(computed[c["index"]], dtype=object)
+        values = np.array(computed[c["index"]], dtype=object)
+        return _verdicts.categorical(c["name"], values) if _verdicts.is_verdict(c) else values
     return _texts(c["slot"], rows, texts)
 
 

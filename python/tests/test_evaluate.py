@@ -112,8 +112,11 @@ def test_bad_arguments_are_named(arguments, error, text):
     ("AlCoCrFeNi", TypeError, "not one str (write ['AlCoCrFeNi'])"),
     (b"AlCoCrFeNi", TypeError, "not one bytes"),
     (42, TypeError, "iterable of str or a DataFrame, not int"),
-    (["AlCoCrFeNi", None], TypeError, "row 1: a formula must be a str, not NoneType"),
-    (["Fe", "Ni", float("nan")], TypeError, "row 2: a formula must be a str, not float (nan)"),
+    (["AlCoCrFeNi", 42], TypeError, "row 1: a formula must be a str, a mapping"),
+    (["Fe", "Ni", {"Fe": "1"}], TypeError, "row 2: the amount of 'Fe' must be a number, not str"),
+    (["Fe", [("Fe", 1, 2)]], TypeError, "row 1: a component must be a (symbol, amount) pair"),
+    ([{3: 1.0}], TypeError, "row 0: an element symbol must be a str, not int"),
+    ({"Fe": 1}, TypeError, "not one dict (write [{'Fe': 1}])"),
     (pd.DataFrame({"WZOR": ["Fe"]}), ValueError, "no formula column 'formula'"),
 ])
 def test_bad_formulas_arguments_are_named(formulas, error, text):

@@ -59,7 +59,7 @@ struct GridAccess {
   }
 
   static bool pick_allows(const Grid& grid, std::uint32_t present) {
-    return !grid.layout_.pick || (grid.pick_min_ <= present && present <= grid.pick_max_);
+    return grid.pick_allows(present);
   }
 
   // The row of F(i, p, .) for i in 1 .. M-1, with p elements before i present (the ways to

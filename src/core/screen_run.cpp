@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/pipeline.h"
+#include "screen_count.h"
 #include "screen_scan.h"
 
 namespace hea {
@@ -167,6 +168,7 @@ ScreenTotals run_screen(const ScreenPlan& plan, RowSink& sink, const ScreenRun& 
   }
   const std::lock_guard lock(plan.run_lock);
   const unsigned jobs = std::max(1u, run.jobs);
+  if (counts_by_sets(plan, ranks)) return count_by_sets(plan, workers_for(plan, jobs), jobs, run.stop_asked);
   Pass pass(plan, sink, run, workers_for(plan, jobs));
   if (run.max_rows == 0 && !plan.top) {
     pass.totals.stop = ranks.begin;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,50 @@ TEST(ScreenRun, RanksTheBestAfterThePassAndCountsWithoutRows) {
   EXPECT_EQ(counted.evaluated, screen_total(*planned(s)));
 }
 
+// A count of the whole grid is made a set of present elements at a time, in no rank order; it
+// must pass what the rows of the same conditions pass, and what the shards (counted in rank
+// order) pass together, with either kernel: sets of one and two elements, absent and fixed
+// elements, bounds and picks.
+TEST(ScreenRun, CountOfTheWholeGridIsTheRowsAndTheShards) {
+  const struct {
+    std::vector<std::string> elements;
+    std::string step;
+    std::optional<PickRange> pick;
+    std::string where;
+  } cases[] = {
+      {{"Co", "Cr", "Fe", "Mn", "Ni"}, "0.05", {}, "OMEGA>=1.1 and DELTA<=6.6"},
+      {{"Al", "Co", "Cr", "Fe", "Ni", "Cu", "Ti", "Mn"}, "0.05", PickRange{5, 5}, "OMEGA>=1.1 and DELTA<=6.6"},
+      {{"Al=0-0.2", "Co", "Cr=0-1", "Fe", "Ni=0.25"}, "0.05", PickRange{2, 4}, "VEC>=7"},
+      {{"Al", "Co", "Cr", "Fe", "Ni", "Ti"}, "0.1", PickRange{1, 3}, "DELTA<=5 or OMEGA>2"},
+      {{"Fe", "Ni=0.33", "Co=0-1"}, "0.1", {}, "H_MIX != 0"},
+  };
+  for (const auto& c : cases) {
+    for (const bool portable : {false, true}) {
+      SCOPED_TRACE(c.elements.front() + " at " + c.step + (portable ? ", portable" : ""));
+      Screen s;
+      s.elements = c.elements;
+      s.step = c.step;
+      s.pick = c.pick;
+      s.where = {c.where};
+      s.portable_kernel = portable;
+      KeptSink rows;
+      const ScreenTotals listed = run_screen(*planned(s), rows, {2, {}, UINT64_MAX, {}});
+      s.count_only = true;
+      KeptSink none;
+      const ScreenTotals counted = run_screen(*planned(s), none, {2, {}, UINT64_MAX, {}});
+      EXPECT_EQ(counted.passed, rows.rows.size());
+      EXPECT_EQ(counted.evaluated, listed.evaluated);
+      EXPECT_FALSE(counted.interrupted);
+      std::uint64_t shards = 0;
+      for (std::uint64_t k = 1; k <= 3; ++k) {
+        s.shard = Shard{k, 3};
+        shards += run_screen(*planned(s), none, {1, {}, UINT64_MAX, {}}).passed;
+      }
+      EXPECT_EQ(shards, counted.passed);
+    }
+  }
+}
+
 TEST(ScreenRun, StopsWhenAsked) {
   Screen s = cantor("0.02");
   KeptSink sink;
@@ -193,6 +238,15 @@ TEST(ScreenRun, StopsWhenAsked) {
       run_screen(*planned(s), sink, {2, {}, UINT64_MAX, [&] { return ++asked > 1; }});
   EXPECT_TRUE(t.interrupted);
   EXPECT_LT(t.evaluated, screen_total(*planned(s)));
+  Screen sets = cantor("0.05");
+  sets.elements = {"Al", "Co", "Cr", "Cu", "Fe", "Hf", "Mn", "Mo", "Nb", "Ni", "Ta", "Ti", "V", "W", "Zr"};
+  sets.pick = PickRange{5, 5};
+  sets.where = {"OMEGA>=1.1"};
+  sets.count_only = true;
+  const ScreenTotals counted =
+      run_screen(*planned(sets), sink, {2, {}, UINT64_MAX, [] { return true; }});
+  EXPECT_TRUE(counted.interrupted);
+  EXPECT_LT(counted.evaluated, screen_total(*planned(sets)));
 }
 
 // The STATUS of a grid row is worked out once per element set; it must be the list path's for

@@ -1,0 +1,162 @@
+// A count of a whole grid a set of present elements at a time, on all cores.
+#include "screen_count.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace hea {
+namespace {
+
+// The compositions of one set: its present elements' counts in listed order, the first size - 2
+// stepped as an odometer, the last two in runs.
+class SetCounter {
+ public:
+  SetCounter(const ScreenPlan& plan, GridWorker& w) : plan_(plan), w_(w) {}
+
+  // The set's compositions that pass; evaluated counts them all.
+  std::uint64_t count(std::uint64_t mask, std::uint64_t& evaluated) {
+    size_ = 0;
+    for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1) {
+      index_[size_] = static_cast<std::uint8_t>(std::countr_zero(rest));
+      range_[size_] = plan_.grid.range(index_[size_]);
+      ++size_;
+    }
+    low_[size_] = high_[size_] = 0;
+    for (std::uint32_t j = size_; j-- > 0;) {
+      low_[j] = low_[j + 1] + range_[j].low;
+      high_[j] = high_[j + 1] + range_[j].high;
+    }
+    view_ = {0, mask, size_, index_, count_, nullptr};
+    passed_ = evaluated_ = 0;
+    if (size_ == 1) {
+      if (range_[0].low <= plan_.grid.steps() && plan_.grid.steps() <= range_[0].high) {
+        count_[0] = plan_.grid.steps();
+        take(w_.evaluator.evaluate(view_));
+      }
+    } else {
+      walk(0, plan_.grid.steps());
+    }
+    evaluated += evaluated_;
+    return passed_;
+  }
+
+ private:
+  void take(const Parameters& p) {
+    ++evaluated_;
+    put_parameters(p, numbers_);
+    passed_ += plan_.filter->matches(numbers_.data()) ? 1 : 0;
+  }
+
+  // Counts j .. size - 1 summing to rest, each within its range.
+  void walk(std::uint32_t j, std::uint32_t rest) {
+    if (rest < low_[j] || rest > high_[j]) return;
+    const std::uint32_t first = std::max(range_[j].low, rest > high_[j + 1] ? rest - high_[j + 1] : 0);
+    const std::uint32_t last = std::min(range_[j].high, rest - low_[j + 1]);
+    if (j + 2 == size_) return run(first, last, rest);
+    for (std::uint32_t v = first; v <= last; ++v) {
+      count_[j] = v;
+      walk(j + 1, rest - v);
+    }
+  }
+
+  // The last two counts a and rest - a for a in [first, last], four at a time.
+  void run(std::uint32_t first, std::uint32_t last, std::uint32_t rest) {
+    constexpr std::uint32_t kLanes = GridEvaluator::kBlockLanes;
+    std::uint32_t a = first;
+    for (; a + (kLanes - 1) <= last; a += kLanes) {
+      Parameters p[kLanes];
+      w_.evaluator.evaluate_block(view_, a, rest, p);
+      for (const Parameters& lane : p) take(lane);
+    }
+    for (; a <= last; ++a) {
+      count_[size_ - 2] = a;
+      count_[size_ - 1] = rest - a;
+      take(w_.evaluator.evaluate(view_));
+    }
+  }
+
+  const ScreenPlan& plan_;
+  GridWorker& w_;
+  std::uint32_t size_ = 0;
+  std::uint8_t index_[kMaxSetCountElements] = {};
+  std::uint32_t count_[kMaxSetCountElements] = {};
+  GridRange range_[kMaxSetCountElements];
+  std::uint32_t low_[kMaxSetCountElements + 1] = {};   // least sum of the counts from j on
+  std::uint32_t high_[kMaxSetCountElements + 1] = {};  // greatest
+  CompositionView view_;
+  RowNumbers numbers_{};
+  std::uint64_t passed_ = 0;
+  std::uint64_t evaluated_ = 0;
+};
+
+// The sets a composition of the grid can have: the pick's sizes, every absent element allowed
+// to be 0 and every present one a count from one step on.
+std::vector<std::uint64_t> grid_sets(const Grid& grid) {
+  std::vector<std::uint64_t> sets;
+  const std::size_t m = grid.size();
+  std::uint64_t must = 0, may = 0;
+  for (std::size_t i = 0; i < m; ++i) {
+    const GridRange& r = grid.range(i);
+    if (r.low <= r.high) may |= std::uint64_t{1} << i;
+    if (!r.zero_ok) must |= std::uint64_t{1} << i;
+  }
+  for (std::uint64_t mask = 1; mask < std::uint64_t{1} << m; ++mask) {
+    if ((mask & must) != must || (mask & ~may) != 0) continue;
+    if (grid.pick_allows(static_cast<std::uint32_t>(std::popcount(mask)))) sets.push_back(mask);
+  }
+  return sets;
+}
+
+}  // namespace
+
+bool counts_by_sets(const ScreenPlan& plan, RankRange ranks) {
+  return plan.screen.count_only && plan.filter && !plan.scan_needs.any() &&
+         ranks.begin == 0 && ranks.end == plan.total && plan.grid.size() <= kMaxSetCountElements;
+}
+
+ScreenTotals count_by_sets(const ScreenPlan& plan, std::vector<std::unique_ptr<GridWorker>>& workers,
+                           unsigned jobs, const std::function<bool()>& stop_asked) {
+  const std::vector<std::uint64_t> sets = grid_sets(plan.grid);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::atomic<std::uint64_t> evaluated{0}, passed{0};
+  std::mutex lock;
+  std::condition_variable finished;
+  unsigned running = jobs;
+  const auto work = [&](GridWorker& w) {
+    SetCounter counter(plan, w);
+    std::uint64_t mine = 0, seen = 0;
+    while (!stop.load(std::memory_order_relaxed)) {
+      const std::size_t k = next++;
+      if (k >= sets.size()) break;
+      mine += counter.count(sets[k], seen);
+    }
+    evaluated += seen;
+    passed += mine;
+    const std::lock_guard guard(lock);
+    if (--running == 0) finished.notify_all();
+  };
+  std::vector<std::thread> threads;
+  for (unsigned k = 0; k < jobs; ++k) threads.emplace_back(work, std::ref(*workers[k]));
+  bool interrupted = false;
+  {
+    std::unique_lock wait(lock);
+    do {
+      if (!interrupted && stop_asked && stop_asked()) stop = interrupted = true;
+    } while (!finished.wait_for(wait, std::chrono::milliseconds(50), [&] { return running == 0; }));
+  }
+  for (std::thread& t : threads) t.join();
+  ScreenTotals totals;
+  totals.evaluated = evaluated;
+  totals.passed = passed;
+  totals.stop = interrupted ? plan.ranks.begin : plan.ranks.end;
+  totals.interrupted = interrupted;
+  return totals;
+}
+
+}  // namespace hea
