@@ -23,12 +23,14 @@ enum class Finding : std::uint8_t {
   case_typo,        // two capitals read as two symbols that form a known one in lower case (NB)
   extra_words,      // more than four words on the line: the rest is ignored
   carriage_return,  // carriage returns inside the line (a file with CR-only line ends)
+  no_model_data,    // a component lacks the data of a model column shown (the pair formation
+                    // enthalpies of HF_MIN .. SS_SENKOV2016): those are nan and n/a
   split_formula,    // the word after the formula reads as a formula or symbol: a stray space?
   // Notes of the extended syntax: what was read is what was meant, most likely.
   merged_symbol,    // a symbol written more than once, its amounts added (FeNiFe)
   dropped_zero,     // a symbol whose amount came to 0, left out (Fe0Ni)
 };
-inline constexpr int kFindingKinds = 15;
+inline constexpr int kFindingKinds = 16;
 
 // A set of findings, one bit each: cheap to gather while a row is worked on, and to test.
 class Findings {
@@ -50,8 +52,8 @@ class Findings {
   std::uint32_t bits_ = 0;
 };
 
-// The findings that --strict refuses: all but no-data (an element's 0 is the data file's own,
-// said once per run) and empty (an empty line is a row of no components, so that row k is line
+// The findings that --strict refuses: all but no-data and no-model-data (an element's 0, or its
+// absence from a model's table, is the data's own gap, not the row's) and empty (an empty line is a row of no components, so that row k is line
 // k).
 inline constexpr Findings kStrictFindings = {
     Finding::malformed,       Finding::unknown_symbol, Finding::missing_pair,
