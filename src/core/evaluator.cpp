@@ -220,7 +220,6 @@ bool Evaluator::reads_as_formula(std::string_view word) {
 const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
   AlloyEvaluation& r = result_;
   clear_findings();
-  r.records.clear();
   r.extended = nullptr;
   bool read = false;
   if (options_.extended_syntax) {
@@ -230,6 +229,7 @@ const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
     read = read_components(formula, r.components) && sum_in_range(r.components);
   }
   if (!read) {
+    r.records.clear();  // otherwise resized to the components, each one set: no clearing needed
     r.findings.add(Finding::malformed);
     r.parameters = all_nan();
     return r;
