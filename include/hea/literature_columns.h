@@ -49,6 +49,16 @@ void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation
                              const ReferenceData& data, double radius_unit_pm,
                              LiteratureWork& work, Row& row, ModelTemperature temperature = {});
 
+// What the further columns needs asks for find doubtful about the alloy: no_model_data when
+// an intermetallic-competition column is asked for and a component of non-zero fraction is not
+// one of the 30 elements of the pair formation enthalpies.
+Findings literature_findings(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
+                             const ReferenceData& data);
+
+// The symbols of the components that lack pair formation enthalpies, joined by ", ".
+std::string components_without_formation_enthalpies(const AlloyEvaluation& alloy,
+                                                    const ReferenceData& data);
+
 // The mole fractions as at.% with two decimals after each symbol: "Fe40.00Ni40.00Al20.00".
 void append_composition(std::string& out, std::span<const std::string_view> symbols,
                         std::span<const double> fractions);

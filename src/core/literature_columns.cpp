@@ -121,6 +121,36 @@ LiteratureNeeds literature_needs(std::span<const int> columns) {
   return needs;
 }
 
+namespace {
+
+// Whether component i (of non-zero fraction) lacks pair formation enthalpies.
+bool lacks_formation_enthalpies(const AlloyEvaluation& alloy, const ReferenceData& data,
+                                std::size_t i) {
+  return alloy.components.fractions[i] != 0.0 &&
+         !data.formation.covers(alloy.properties[i].atomic_number);
+}
+
+}  // namespace
+
+Findings literature_findings(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
+                             const ReferenceData& data) {
+  if (!needs.intermetallic || alloy.malformed()) return {};
+  for (std::size_t i = 0; i < alloy.properties.size(); ++i)
+    if (lacks_formation_enthalpies(alloy, data, i)) return {Finding::no_model_data};
+  return {};
+}
+
+std::string components_without_formation_enthalpies(const AlloyEvaluation& alloy,
+                                                    const ReferenceData& data) {
+  std::string names;
+  for (std::size_t i = 0; i < alloy.properties.size(); ++i) {
+    if (!lacks_formation_enthalpies(alloy, data, i)) continue;
+    if (!names.empty()) names += ", ";
+    names += alloy.components.symbols[i];
+  }
+  return names;
+}
+
 void append_composition(std::string& out, std::span<const std::string_view> symbols,
                         std::span<const double> fractions) {
   for (std::size_t i = 0; i < symbols.size() && i < fractions.size(); ++i) {
