@@ -114,9 +114,10 @@ for k in 2 3 4 5 6 7 8 9 10; do
   for target in 1e6 1e7; do
     step=$("$PYTHON" -c "
 import math
+from decimal import Decimal
 steps = sorted({2**a * 5**b for a in range(21) for b in range(10) if $k <= 2**a * 5**b <= 10**6})
 n = min(steps, key=lambda n: abs(math.log(math.comb(n - 1, $k - 1) / $target)))
-print(f'{1 / n:.10f}'.rstrip('0'))")
+print(format(Decimal(1) / Decimal(n), 'f'))")
     n=$("$HEA" grid --count --step "$step" "${TEN[@]:0:$k}" | tail -n 1 | cut -f 1)
     best "$HEA" grid -j 1 --count --where "$WHERE" --step "$step" "${TEN[@]:0:$k}"
     row "K $k at $step" 1 "$n"
