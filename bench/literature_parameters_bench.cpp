@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hea/intermetallic_models.h"
 #include "hea/literature_parameters.h"
 
 namespace {
@@ -83,6 +84,33 @@ void BM_AllVerdicts(benchmark::State& s) {
   });
 }
 
+// The intermetallic-competition models: the pair range, DH_IM, and the bound, K1, K1CR and
+// both verdicts from them (SS_TROPAREVSKY2015, SS_SENKOV2016).
+const hea::FormationEnthalpies& formation() {
+  static const hea::FormationEnthalpies hf = hea::bundled_formation_enthalpies();
+  return hf;
+}
+void BM_FormationEnthalpyRange(benchmark::State& s) {
+  run(s, [](const double* c, const double*) {
+    return hea::formation_enthalpy_range(kN, kZ, c, formation()).min;
+  });
+}
+void BM_IntermetallicEnthalpy(benchmark::State& s) {
+  run(s, [](const double* c, const double*) {
+    return hea::intermetallic_enthalpy(kN, kZ, c, formation());
+  });
+}
+void BM_IntermetallicModels(benchmark::State& s) {
+  run(s, [](const double* c, const double*) {
+    const hea::PairRange range = hea::formation_enthalpy_range(kN, kZ, c, formation());
+    const double bound = hea::entropy_bound(13.38, 1000.0);
+    const double dh_im = hea::intermetallic_enthalpy(kN, kZ, c, formation());
+    const double k1 = hea::k1_ratio(dh_im, -4.16), k1cr = hea::k1_critical(1000.0, 13.38, -4.16);
+    return static_cast<int>(hea::verdict_ss_troparevsky2015(range, bound)) +
+           static_cast<int>(hea::verdict_ss_senkov2016(k1, k1cr, -4.16));
+  });
+}
+
 BENCHMARK(BM_DeltaW);
 BENCHMARK(BM_ChiW);
 BENCHMARK(BM_ChiRel);
@@ -93,5 +121,8 @@ BENCHMARK(BM_Phi);
 BENCHMARK(BM_ElasticStrainEnergy);
 BENCHMARK(BM_Density);
 BENCHMARK(BM_AllVerdicts);
+BENCHMARK(BM_FormationEnthalpyRange);
+BENCHMARK(BM_IntermetallicEnthalpy);
+BENCHMARK(BM_IntermetallicModels);
 
 }  // namespace

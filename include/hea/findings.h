@@ -23,8 +23,10 @@ enum class Finding : std::uint8_t {
   case_typo,        // two capitals read as two symbols that form a known one in lower case (NB)
   extra_words,      // more than four words on the line: the rest is ignored
   carriage_return,  // carriage returns inside the line (a file with CR-only line ends)
+  no_model_data,    // a component lacks the data of a model column shown (the pair formation
+                    // enthalpies of HF_MIN .. SS_SENKOV2016): those are nan and n/a
 };
-inline constexpr int kFindingKinds = 12;
+inline constexpr int kFindingKinds = 13;
 
 // A set of findings, one bit each: cheap to gather while a row is worked on, and to test.
 class Findings {
@@ -46,8 +48,8 @@ class Findings {
   std::uint32_t bits_ = 0;
 };
 
-// The findings that --strict refuses: all but no-data (an element's 0 is the data file's own,
-// said once per run) and empty (an empty line is a row of no components, so that row k is line
+// The findings that --strict refuses: all but no-data and no-model-data (an element's 0, or its
+// absence from a model's table, is the data's own gap, not the row's) and empty (an empty line is a row of no components, so that row k is line
 // k).
 inline constexpr Findings kStrictFindings = {
     Finding::malformed,       Finding::unknown_symbol, Finding::missing_pair,

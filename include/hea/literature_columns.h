@@ -23,9 +23,10 @@ struct LiteratureNeeds {
   bool verdicts = false;     // any verdict column
   bool composition = false;  // COMPOSITION
   bool intermetallic = false;  // HF_MIN, HF_MAX, HF_BOUND, DH_IM, K1, K1CR and their verdicts
+  bool radii_sensitive = false;  // RADII_SENSITIVE
   bool any() const {
     return weighted || excess || elastic || density || entropy_ratio || verdicts || composition ||
-           intermetallic;
+           intermetallic || radii_sensitive;
   }
 };
 
@@ -36,7 +37,9 @@ LiteratureNeeds literature_needs(std::span<const int> columns);
 struct LiteratureWork {
   std::vector<double> radius_pm, electronegativity, atomic_mass, bulk_modulus, molar_volume;
   std::vector<std::int32_t> atomic_number;
+  std::vector<double> set_radius;  // one radius set's radii, for RADII_SENSITIVE
   std::string composition;
+  std::string radii_sensitive;
 };
 
 // Fills the numbers and texts of the further columns that needs asks for into row, from the
@@ -48,6 +51,16 @@ struct LiteratureWork {
 void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
                              const ReferenceData& data, double radius_unit_pm,
                              LiteratureWork& work, Row& row, ModelTemperature temperature = {});
+
+// What the further columns needs asks for find doubtful about the alloy: no_model_data when
+// an intermetallic-competition column is asked for and a component of non-zero fraction is not
+// one of the 30 elements of the pair formation enthalpies.
+Findings literature_findings(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
+                             const ReferenceData& data);
+
+// The symbols of the components that lack pair formation enthalpies, joined by ", ".
+std::string components_without_formation_enthalpies(const AlloyEvaluation& alloy,
+                                                    const ReferenceData& data);
 
 // The mole fractions as at.% with two decimals after each symbol: "Fe40.00Ni40.00Al20.00".
 void append_composition(std::string& out, std::span<const std::string_view> symbols,

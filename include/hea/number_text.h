@@ -18,6 +18,9 @@ inline constexpr std::size_t kFixed6MaxChars = 330;
 // Returns the number of chars written.
 std::size_t format_fixed6(double x, char* out);
 
+// The same text written at out, returning where it ends: for a row written in place.
+char* write_fixed6(double x, char* out);
+
 // Appends the text of format_fixed6 to out.
 void append_fixed6(std::string& out, double x);
 

@@ -21,6 +21,11 @@ _BY_NAME = {**{column["legacy_name"]: column for column in REGISTRY},
 LEGACY_TO_ENGLISH = {c["legacy_name"]: c["name"] for c in REGISTRY if c["legacy_name"] != c["name"]}
 
 
+def find(name: object) -> dict[str, Any] | None:
+    """The registry entry of a column by its English or legacy name, None for any other."""
+    return _BY_NAME.get(name) if isinstance(name, str) else None
+
+
 def english(name: str) -> str:
     """The English name of a column named in either vocabulary; any other name as it is."""
     return LEGACY_TO_ENGLISH.get(name, name)

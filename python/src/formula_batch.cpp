@@ -69,6 +69,8 @@ struct ChunkWork {
         }
       }
       hea::add_alloy_notes(alloy, formula, elements, {"", 0}, w.noted, w.notes);
+      hea::add_further_column_notes(w.rows.needs(), alloy, formula, *batch.data, {"", 0},
+                                    w.notes);
       for (hea::Note& note : w.notes.items)
         chunk.notes.push_back({row, note.once_key, without_place(std::move(note.text))});
       w.notes.clear();

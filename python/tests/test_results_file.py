@@ -90,3 +90,26 @@ def test_the_example_list_reads_back(program, tmp_path):
 def test_bad_arguments(path, format, error):
     with pytest.raises(error):
         hea_params.read_results(path, format)
+
+
+@pytest.mark.parametrize("separator, name", [("\t", "t.tsv"), (",", "t.csv")])
+def test_numbers_read_back_to_the_doubles_of_their_text(tmp_path, separator, name):
+    """Bit for bit, the large values too, whose digits no longer fit a double's mantissa."""
+    texts = ["7.200000", "-0.000000", "inf", "-inf", "nan", "9007199254.740993",
+             "123456789012.123456", "100000000000000000000.000000", "0.000001"]
+    lines = [separator.join(["FORMULA", "VEC", "ENTALPIA"])]
+    lines += [separator.join(["Fe", text, text]) for text in texts]
+    path = tmp_path / name
+    path.write_text("\n".join(lines) + "\n")
+    df = hea_params.read_results(path)
+    expected = np.array([float(text) for text in texts])
+    for column in ("VEC", "H_MIX"):  # the legacy name read as its English one
+        assert df[column].dtype == np.float64
+        assert df[column].to_numpy().view(np.int64).tolist() == expected.view(np.int64).tolist()
+
+
+def test_a_number_column_that_does_not_parse_raises(tmp_path):
+    path = tmp_path / "bad.tsv"
+    path.write_text("FORMULA\tVEC\nFe\tabc\n")
+    with pytest.raises(ValueError):
+        hea_params.read_results(path)

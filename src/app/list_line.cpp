@@ -15,6 +15,8 @@ TakenLine take_line(ListLineWork& w, std::string_view line, const LinePlace& pla
     add_line_notes(t.fields, place, w.notes);
     add_alloy_notes(alloy, t.fields.formula, w.evaluator.data().elements, place, w.noted,
                     w.notes);
+    add_further_column_notes(w.rows.needs(), alloy, t.fields.formula, w.evaluator.data(), place,
+                             w.notes);
   }
   return t;
 }

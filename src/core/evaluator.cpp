@@ -200,7 +200,6 @@ void Evaluator::find_missing_pairs() {
 const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
   AlloyEvaluation& r = result_;
   clear_findings();
-  r.records.clear();
   r.extended = nullptr;
   bool read = false;
   if (options_.extended_syntax) {
@@ -210,6 +209,7 @@ const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
     read = read_components(formula, r.components);
   }
   if (!read) {
+    r.records.clear();  // otherwise resized to the components, each one set: no clearing needed
     r.findings.add(Finding::malformed);
     r.parameters = all_nan();
     return r;

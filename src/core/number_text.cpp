@@ -61,14 +61,14 @@ Binary decompose(std::uint64_t bits) {
 
 // Rounds to nearest, ties to even, given where the part below one micro lies against one half. A
 // carry up to a whole million goes into the integer.
-void round_micros(Fixed6& r, bool above_half, bool at_half) {
+[[gnu::always_inline]] inline void round_micros(Fixed6& r, bool above_half, bool at_half) {
   if (above_half || (at_half && (r.micros & 1) != 0)) ++r.micros;
   if (r.micros == kMicros) r = {r.integer + 1, 0};
 }
 
 // For shifts of 1 to 64, the usual magnitudes. The fraction bits, left-aligned in 64 bits, are
 // exact, and times 10^6 their high word is the micros and their low word the rest.
-Fixed6 micros_of_wide_fraction(std::uint64_t mantissa, int shift) {
+[[gnu::always_inline]] inline Fixed6 micros_of_wide_fraction(std::uint64_t mantissa, int shift) {
   const std::uint64_t fraction = mantissa << (64 - shift);
   const u128 scaled = u128{fraction} * kMicros;
   const auto rest = static_cast<std::uint64_t>(scaled);
@@ -129,11 +129,13 @@ char* write_integer(std::uint64_t v, char* out) {
   return end;
 }
 
-char* write_point_and_micros(std::uint32_t micros, char* out) {
+[[gnu::always_inline]] inline char* write_point_and_micros(std::uint32_t micros, char* out) {
+  const std::uint32_t high = micros / 10000, low = micros - high * 10000;
+  const std::uint32_t middle = low / 100;
   out[0] = '.';
-  write_pair(out + 1, micros / 10000);
-  write_pair(out + 3, micros / 100 % 100);
-  write_pair(out + 5, micros % 100);
+  write_pair(out + 1, high);
+  write_pair(out + 3, middle);
+  write_pair(out + 5, low - middle * 100);
   return out + 7;
 }
 
@@ -152,21 +154,65 @@ std::size_t decimal_prefix_length(std::string_view w) {
 
 }  // namespace
 
-std::size_t format_fixed6(double x, char* out) {
-  if (std::isnan(x)) return write_word("nan", out);
-  if (std::isinf(x)) return write_word(x < 0 ? "-inf" : "inf", out);
+namespace {
+
+// Any finite or special value, by the general steps above.
+[[gnu::noinline]] char* write_fixed6_general(double x, char* out) {
+  if (std::isnan(x)) return out + write_word("nan", out);
+  if (std::isinf(x)) return out + write_word(x < 0 ? "-inf" : "inf", out);
   const auto bits = hea::bit_cast<std::uint64_t>(x);
   Fixed6 r;
   if (!round_to_micros(decompose(bits), r)) {
     // Integer parts of 2^64 and more: rare, so left to the exact general conversion.
-    return static_cast<std::size_t>(
-        write_fixed(out, out + kFixed6MaxChars, x, 6).ptr - out);
+    return write_fixed(out, out + kFixed6MaxChars, x, 6).ptr;
   }
   char* p = out;
   if ((bits >> 63) != 0) *p++ = '-';
   p = write_integer(r.integer, p);
-  p = write_point_and_micros(r.micros, p);
-  return static_cast<std::size_t>(p - out);
+  return write_point_and_micros(r.micros, p);
+}
+
+// An integer part below 2^32 + 1, the usual ones of one to four digits without the loop.
+char* write_usual_integer(std::uint64_t v, char* out) {
+  if (v < 10) {
+    *out = static_cast<char>('0' + v);
+    return out + 1;
+  }
+  if (v < 100) {
+    write_pair(out, v);
+    return out + 2;
+  }
+  if (v >= 10000) return write_integer(v, out);
+  const std::uint64_t high = v / 100;
+  if (high < 10) {
+    *out++ = static_cast<char>('0' + high);
+  } else {
+    write_pair(out, high);
+    out += 2;
+  }
+  write_pair(out, v - high * 100);
+  return out + 2;
+}
+
+}  // namespace
+
+char* write_fixed6(double x, char* out) {
+  const auto bits = hea::bit_cast<std::uint64_t>(x);
+  const auto biased = static_cast<unsigned>(bits >> 52 & 0x7FF);
+  // The usual magnitudes, 2^-12 <= |x| < 2^32: the value is mantissa / 2^shift with a shift of
+  // 21 to 64, as micros_of_wide_fraction works it out, and the integer part fits 32 bits.
+  if (biased - 1011u >= 44u) [[unlikely]]
+    return write_fixed6_general(x, out);
+  const int shift = 1075 - static_cast<int>(biased);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const Fixed6 r = micros_of_wide_fraction(mantissa, shift);
+  if ((bits >> 63) != 0) *out++ = '-';
+  out = write_usual_integer(r.integer, out);
+  return write_point_and_micros(r.micros, out);
+}
+
+std::size_t format_fixed6(double x, char* out) {
+  return static_cast<std::size_t>(write_fixed6(x, out) - out);
 }
 
 void append_fixed6(std::string& out, double x) {

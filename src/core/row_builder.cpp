@@ -32,7 +32,10 @@ RowBuilder::RowBuilder(const ReferenceData& data, RadiusSet radii, std::span<con
 const Row& RowBuilder::line_row(const LineFields& fields, const AlloyEvaluation& alloy,
                                 Findings found, bool cut) {
   row_ = make_row(fields, cut ? kNanParameters : alloy.parameters);
-  if (!cut) fill_literature_columns(needs_, alloy, *data_, unit_pm_, work_, row_, temperature_);
+  if (!cut) {
+    fill_literature_columns(needs_, alloy, *data_, unit_pm_, work_, row_, temperature_);
+    found = found | literature_findings(needs_, alloy, *data_);
+  }
   if (status_) {
     status_text_.clear();
     append_status(status_text_, found);
@@ -83,7 +86,8 @@ std::string_view RowBuilder::set_status(const GridListing& listing, const Compos
       (formula += listing.grid->layout().elements[v.index[j]].symbol) += '1';
     entry.mask = v.mask;
     entry.text.clear();
-    append_status(entry.text, sets_.evaluate(formula).findings);
+    const AlloyEvaluation& set = sets_.evaluate(formula);
+    append_status(entry.text, set.findings | literature_findings(needs_, set, *data_));
   }
   return entry.text;
 }

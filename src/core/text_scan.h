@@ -2,6 +2,7 @@
 // exponents, letters and element symbols. Private to the library; inline, for the hot readers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -100,9 +101,9 @@ constexpr bool is_element_symbol(std::string_view word) {
 struct ShortDecimal {
   std::uint64_t digits = 0;  // m
   int decimals = -1;         // k; -1 without a point
-  int count = 0;             // digits read
+  int count = 0;             // digits read (16 for any more than 15)
   std::size_t end = 0;       // where the digits and the point end
-  bool too_long = false;     // a 16th digit: end is not where they end, and m is not the number
+  bool too_long = false;     // more than 15 digits: m is not the number
 
   double value() const {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -111,23 +112,25 @@ struct ShortDecimal {
   }
 };
 
+// The digits before the point, then the point and the digits after it; more than 15 in all
+// leaves m unusable (it may wrap), and too_long says so.
 constexpr ShortDecimal scan_short_decimal(std::string_view text, std::size_t i) {
   ShortDecimal d;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && d.decimals < 0) {
-      d.decimals = 0;
-      continue;
-    }
-    if (!is_digit(c)) break;
-    if (++d.count > 15) {
-      d.too_long = true;
-      break;
-    }
-    d.digits = d.digits * 10 + static_cast<std::uint64_t>(c - '0');
-    if (d.decimals >= 0) ++d.decimals;
+  const auto digits_from = [&](std::size_t at) {
+    for (; at < text.size() && is_digit(text[at]); ++at)
+      d.digits = d.digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    return at;
+  };
+  d.end = digits_from(i);
+  std::size_t count = d.end - i;
+  if (at(text, d.end, '.')) {
+    const std::size_t fraction = d.end + 1;
+    d.end = digits_from(fraction);
+    d.decimals = static_cast<int>(std::min<std::size_t>(d.end - fraction, 16));
+    count += d.end - fraction;
   }
-  d.end = i;
+  d.too_long = count > 15;
+  d.count = static_cast<int>(std::min<std::size_t>(count, 16));
   return d;
 }
 

@@ -403,6 +403,18 @@ std::string data_issue_text(const DataIssue& issue, std::string_view file_name) 
                   fill(tr("{1}: {2}; {3}"), {data_issue_place(issue), what, consequence}));
 }
 
+void add_further_column_notes(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
+                              std::string_view formula, const ReferenceData& data,
+                              const LinePlace& place, Notes& notes) {
+  if (!literature_findings(needs, alloy, data).has(Finding::no_model_data)) return;
+  notes.add(located(place.file, place.line, formula,
+                    fill(tr("no pair formation enthalpy (Troparevsky et al. 2015, 30 elements) "
+                            "for {1}: HF_MIN, HF_MAX, DH_IM, K1 and their verdicts are nan and "
+                            "n/a"),
+                         {printable(components_without_formation_enthalpies(alloy, data),
+                                    kShownName * 4)})));
+}
+
 void add_cut_line_note(std::string_view formula, const LinePlace& place, Notes& notes) {
   const std::string limit = std::to_string(kMaxLineBytes);
   notes.add(located(place.file, place.line, formula,

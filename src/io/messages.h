@@ -11,6 +11,7 @@
 
 #include "hea/alloy_line.h"
 #include "hea/evaluator.h"
+#include "hea/literature_columns.h"
 #include "hea/reference_data.h"
 #include "io/warnings.h"
 
@@ -56,6 +57,12 @@ struct RecordsNoted {
 void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
                      const ElementTable& elements, const LinePlace& place, RecordsNoted& noted,
                      Notes& notes);
+
+// Adds the warning that the further columns asked for lack data for the alloy (finding
+// no_model_data of literature_findings): which components, and which columns are nan and n/a.
+void add_further_column_notes(const LiteratureNeeds& needs, const AlloyEvaluation& alloy,
+                              std::string_view formula, const ReferenceData& data,
+                              const LinePlace& place, Notes& notes);
 
 // Adds the warnings about the line itself: words after the fourth, carriage returns inside.
 void add_line_notes(const LineFields& fields, const LinePlace& place, Notes& notes);

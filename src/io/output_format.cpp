@@ -40,7 +40,7 @@ class RowText {
   }
   void add_fixed6(double x) {
     if (kFixed6MaxChars > sizeof buffer_ - used_) flush();
-    used_ += format_fixed6(x, buffer_ + used_);
+    used_ = static_cast<std::size_t>(write_fixed6(x, buffer_ + used_) - buffer_);
   }
 
  private:

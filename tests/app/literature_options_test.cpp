@@ -54,7 +54,9 @@ TEST_F(LiteratureOptions, ColumnsRadiiAndSyntax) {
       {"--temperature tm --columns T_M,HF_BOUND", "NiAl\n",
        "T_M\tHF_BOUND\n1330.735000\t-79.485843\n", ""},
       {"--columns FORMULA,HF_MIN,SS_TROPAREVSKY2015,DH_IM", "FeB\n",
-       "FORMULA\tHF_MIN\tSS_TROPAREVSKY2015\tDH_IM\nFeB\tnan\tn/a\tnan\n", ""},
+       "FORMULA\tHF_MIN\tSS_TROPAREVSKY2015\tDH_IM\nFeB\tnan\tn/a\tnan\n",
+       "list.txt:1: formula 'FeB': no pair formation enthalpy (Troparevsky et al. 2015, 30 "
+       "elements) for B: HF_MIN, HF_MAX, DH_IM, K1 and their verdicts are nan and n/a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -102,7 +104,7 @@ TEST_F(LiteratureOptions, ListOfColumnsAndAllOfThem) {
     EXPECT_NE(listed.out.find("\n" + name + "\t"), std::string::npos) << name;
     start = tab + 1;
   }
-  EXPECT_EQ(columns, 39u);
+  EXPECT_EQ(columns, 40u);
   EXPECT_NE(listed.out.find("\nS_E\tS_E\tk_B per atom\t"), std::string::npos);
   EXPECT_NE(listed.out.find("\nH_MIX\tENTALPIA\tkJ/mol\t"), std::string::npos);
 }

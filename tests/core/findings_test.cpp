@@ -48,7 +48,8 @@ TEST(Findings, StrictRefusesAllButNoDataAndEmpty) {
   for (int k = 0; k < kFindingKinds; ++k) {
     const auto f = static_cast<Finding>(k);
     SCOPED_TRACE(finding_code(f));
-    EXPECT_EQ(Findings{f}.any_of(kStrictFindings), f != Finding::no_data && f != Finding::empty);
+    const bool data_gap = f == Finding::no_data || f == Finding::no_model_data;
+    EXPECT_EQ(Findings{f}.any_of(kStrictFindings), !data_gap && f != Finding::empty);
   }
 }
 

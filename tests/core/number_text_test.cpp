@@ -116,6 +116,10 @@ TEST(Fixed6, MatchesPrintfAtBoundaries) {
     for (double p : {power, power / 1e7})
       xs.insert(xs.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)});
   }
+  // the ends of the usual magnitudes (2^-12 to 2^32), and micros that carry into a longer integer
+  for (double p : {0x1p-12, 0x1p32, 9.9999995, 99.9999995, 999.9999995, 9999.9999995,
+                   4294967295.9999995})
+    xs.insert(xs.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)});
   for (double x : xs) {
     if (!matches_printf(x) || !matches_printf(-x)) return;
   }
