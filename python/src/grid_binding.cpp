@@ -11,7 +11,7 @@
 
 #include "grid_rows.h"
 #include "hea/screen.h"
-#include "hea/top_selection.h"
+#include "core/top_selection.h"
 #include "io/screen_messages.h"
 #include "python_text.h"
 #include "reference_tables.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 #include "io/translation.h"
 
 namespace hea {
