@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 # new warnings never stop an install.
 TEST_FLAGS := -DHEA_WERROR=ON
 
-.PHONY: deps test-deps build test test-plain test-clang test-sanitize test-web web demo clean bench fuzz docs
+.PHONY: deps test-deps build test test-plain test-clang test-sanitize test-web web bench-web demo clean bench fuzz docs
 
 deps:
 	tools/install-deps build
@@ -66,6 +66,10 @@ web:
 	tools/install-deps web
 	emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS)
 	cmake --build $(WEB) -j $(JOBS)
+
+# `make bench-web`: the page against the program on one thread (bench/web_bench.mjs).
+bench-web: web build
+	node bench/web_bench.mjs 1000000 $(BUILD) $(WEB)
 
 # The page in headless Chromium against the program of $(BUILD).
 test-web: web
