@@ -6,13 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "hea/hea.h"
 #include "io/list_reader.h"
+#include "core/charconv.h"
 #include "io/messages.h"
+#include "io/screen_messages.h"
 #include "io/translation.h"
 #include "io/warnings.h"
 
@@ -72,14 +77,121 @@ struct Settings {
   bool status = false;           // --status
   bool strict = false;           // --strict
   bool legacy_names = false;     // --names legacy
+  std::string temperature;       // --temperature: kelvin, or tm; empty: the default
   std::string list_name = "list";
   int shown_rows = 0;            // rows kept for the page's table, at most
+  // The grid: its element texts (separated by white space), --step, --pick, --where (one
+  // condition a line), --top, --by, --ascending, --count.
+  std::string elements, step = "0.05", pick, where, top, by;
+  bool ascending = false, count_only = false;
+  double max_rows = 1e6;         // a grid run ends with this many rows
 };
+
+// The words of a text separated by white space.
+std::vector<std::string> words_of(std::string_view text, std::string_view separators) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t begin = text.find_first_not_of(separators, at);
+    if (begin == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find_first_of(separators, begin), text.size());
+    words.emplace_back(text.substr(begin, end - begin));
+    at = end;
+  }
+  return words;
+}
+
+// --temperature as the program reads it: tm, or a finite number of kelvin above 0 read whole.
+bool read_temperature(const std::string& text, hea::ModelTemperature& t) {
+  if (text.empty()) return true;
+  if (text == "tm") {
+    t.melting_point = true;
+    return true;
+  }
+  double kelvin = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = hea::read_double(text.data(), end, kelvin);
+  if (ec != std::errc{} || ptr != end || !(kelvin > 0) || !std::isfinite(kelvin)) return false;
+  t.kelvin = kelvin;
+  return true;
+}
+
+// The table the settings ask for: its columns, their naming, its format, the radii and the
+// temperature; what is wrong with them in error.
+struct TableChoice {
+  explicit TableChoice(const Settings& s) {
+    const hea::FormatInfo* found_format = hea::find_format(s.format);
+    const hea::RadiusSetInfo* found_radii = hea::find_radius_set(s.radii);
+    std::string unknown;
+    auto chosen = s.columns.empty() ? std::optional(hea::default_columns())
+                                    : hea::parse_column_list(s.columns, unknown);
+    if (!read_temperature(s.temperature, temperature)) error = "temperature";
+    if (!chosen) error = "unknown column " + unknown;
+    if (!found_radii) error = "unknown radius set";
+    if (!found_format) error = "unknown format";
+    columns = chosen ? *chosen : hea::default_columns();
+    if (s.status) columns.push_back(hea::find_column("STATUS"));
+    naming = s.legacy_names ? hea::ColumnNaming::legacy : hea::ColumnNaming::english;
+    format = found_format ? found_format->format : hea::OutputFormat::csv;
+    radii = found_radii ? found_radii->set : hea::RadiusSet::bundled;
+  }
+  std::string error;
+  std::vector<int> columns;
+  hea::ColumnNaming naming;
+  hea::OutputFormat format;
+  hea::RadiusSet radii;
+  hea::ModelTemperature temperature;
+
+  val header() const {
+    val names = val::array();
+    for (int k : columns)
+      names.call<void>("push", std::string(hea::column_name(hea::column_registry()[k], naming)));
+    return names;
+  }
+};
+
+// A row as the page shows it: its line (or rank + 1), each cell's text, the numbers to sort by,
+// what the maps draw and what was found doubtful.
+val shown_row(const hea::Row& row, std::span<const int> columns, double line, std::string status) {
+  val cells = val::array();
+  val keys = val::array();
+  for (int k : columns) {
+    const hea::Column& c = hea::column_registry()[k];
+    if (c.kind == hea::ColumnKind::text) {
+      cells.call<void>("push", std::string(row.texts[static_cast<std::size_t>(c.slot)]));
+      keys.call<void>("push", val::null());
+    } else {
+      const double x = row.numbers[static_cast<std::size_t>(c.slot)];
+      char text[hea::kFixed6MaxChars];
+      cells.call<void>("push", std::string(text, hea::format_fixed6(x, text)));
+      keys.call<void>("push", x);
+    }
+  }
+  const auto number_of = [&](hea::NumberSlot slot) {
+    return row.numbers[static_cast<std::size_t>(slot)];
+  };
+  val map = val::object();
+  map.set("delta", number_of(hea::NumberSlot::delta));
+  map.set("enthalpy", number_of(hea::NumberSlot::enthalpy));
+  map.set("omega", number_of(hea::NumberSlot::omega));
+  val shown = val::object();
+  shown.set("line", line);
+  shown.set("cells", cells);
+  shown.set("keys", keys);
+  shown.set("formula", std::string(row.texts[static_cast<std::size_t>(hea::TextSlot::formula)]));
+  shown.set("status", status);
+  shown.set("map", map);
+  return shown;
+}
+
+val bytes_view(const std::string& bytes) {
+  return val(emscripten::typed_memory_view(bytes.size(),
+                                           reinterpret_cast<const unsigned char*>(bytes.data())));
+}
 
 // One run of a list, as the program's batch mode runs it on one thread.
 class ListRun {
  public:
-  explicit ListRun(const Settings& s) : settings_(s) { configure(); }
+  explicit ListRun(const Settings& s) : settings_(s), table_(s) { configure(); }
 
   // Empty when the settings are good, else what is wrong with them.
   std::string error() const { return error_; }
@@ -107,8 +219,7 @@ class ListRun {
   val take_output() {
     taken_.swap(output_);
     output_.clear();
-    return val(emscripten::typed_memory_view(taken_.size(),
-                                             reinterpret_cast<const unsigned char*>(taken_.data())));
+    return bytes_view(taken_);
   }
   std::string take_warnings() {
     std::string text = hea::render_log(log_, once_);
@@ -123,12 +234,8 @@ class ListRun {
   double rows() const { return static_cast<double>(rows_); }
   double bytes_read() const { return reader_ ? static_cast<double>(reader_->bytes_read) : 0.0; }
   bool refused() const { return stopped_; }
-  val header() const {
-    val names = val::array();
-    for (int k : columns_)
-      names.call<void>("push", std::string(hea::column_name(hea::column_registry()[k], naming_)));
-    return names;
-  }
+  int read_error() const { return reader_ ? reader_->error : 0; }
+  val header() const { return table_.header(); }
 
   ~ListRun() {
     if (fd_ >= 0) ::close(fd_);
@@ -136,26 +243,15 @@ class ListRun {
 
  private:
   void configure() {
-    const hea::FormatInfo* format = hea::find_format(settings_.format);
-    const hea::RadiusSetInfo* radii = hea::find_radius_set(settings_.radii);
-    std::string unknown;
-    auto columns = settings_.columns.empty() ? std::optional(hea::default_columns())
-                                             : hea::parse_column_list(settings_.columns, unknown);
-    if (!format || !radii || !columns) {
-      error_ = !format ? "unknown format" : !radii ? "unknown radius set" : "unknown column " + unknown;
-      columns = hea::default_columns();
-    }
-    columns_ = *columns;
-    if (settings_.status) columns_.push_back(hea::find_column("STATUS"));
-    naming_ = settings_.legacy_names ? hea::ColumnNaming::legacy : hea::ColumnNaming::english;
-    writer_ = std::make_unique<hea::TableWriter>(format ? format->format : hea::OutputFormat::csv,
-                                                 columns_, naming_);
-    options_.radii = radii ? radii->set : hea::RadiusSet::bundled;
+    error_ = table_.error;
+    options_.radii = table_.radii;
     options_.extended_syntax = settings_.extended;
     options_.groups = settings_.total_groups ? hea::GroupReading::total : hea::GroupReading::multiplier;
     options_.basis = settings_.weight_basis ? hea::AmountBasis::weight : hea::AmountBasis::mole;
+    writer_ = std::make_unique<hea::TableWriter>(table_.format, table_.columns, table_.naming);
     evaluator_ = std::make_unique<hea::Evaluator>(bundled_data(), options_);
-    rows_builder_ = std::make_unique<hea::RowBuilder>(bundled_data(), options_.radii, columns_);
+    rows_builder_ = std::make_unique<hea::RowBuilder>(bundled_data(), table_.radii, table_.columns,
+                                                      table_.temperature);
   }
 
   // One list line to its row and its warnings, as the batch mode does.
@@ -172,55 +268,24 @@ class ListRun {
       hea::add_alloy_notes(alloy, fields.formula, bundled_data().elements, place, noted_, notes_);
     }
     if (settings_.strict && found.any_of(hea::kStrictFindings)) {
-      notes_.add(hea::describe(settings_.list_name, number, hea::tr("error (--strict): no results")));
+      notes_.add(hea::located(settings_.list_name, number, hea::tr("error (--strict): no results")));
       stopped_ = true;
     } else {
       const hea::Row& row = rows_builder_->line_row(fields, alloy, found, cut);
       writer_->append_row(output_, row);
-      if (rows_ < static_cast<std::uint64_t>(settings_.shown_rows)) show(row, number, found);
+      if (rows_ < static_cast<std::uint64_t>(settings_.shown_rows)) {
+        std::string status;
+        hea::append_status(status, found);
+        shown_.call<void>("push", shown_row(row, table_.columns, static_cast<double>(number), status));
+      }
       ++rows_;
     }
     log_.add(notes_);
   }
 
-  // The row as the page shows it: its line, each cell's text, the numbers to sort by, what the
-  // maps draw and what was found doubtful.
-  void show(const hea::Row& row, std::size_t number, hea::Findings found) {
-    val cells = val::array();
-    val keys = val::array();
-    for (int k : columns_) {
-      const hea::Column& c = hea::column_registry()[k];
-      if (c.kind == hea::ColumnKind::text) {
-        cells.call<void>("push", std::string(row.texts[static_cast<std::size_t>(c.slot)]));
-        keys.call<void>("push", val::null());
-      } else {
-        const double x = row.numbers[static_cast<std::size_t>(c.slot)];
-        char text[hea::kFixed6MaxChars];
-        cells.call<void>("push", std::string(text, hea::format_fixed6(x, text)));
-        keys.call<void>("push", x);
-      }
-    }
-    val shown = val::object();
-    shown.set("line", static_cast<double>(number));
-    shown.set("cells", cells);
-    shown.set("keys", keys);
-    shown.set("formula", std::string(row.texts[static_cast<std::size_t>(hea::TextSlot::formula)]));
-    std::string status;
-    hea::append_status(status, found);
-    shown.set("status", status);
-    val map = val::object();
-    const auto number_of = [&](hea::NumberSlot slot) { return row.numbers[static_cast<std::size_t>(slot)]; };
-    map.set("delta", number_of(hea::NumberSlot::delta));
-    map.set("enthalpy", number_of(hea::NumberSlot::enthalpy));
-    map.set("omega", number_of(hea::NumberSlot::omega));
-    shown.set("map", map);
-    shown_.call<void>("push", shown);
-  }
-
   Settings settings_;
+  TableChoice table_;
   std::string error_;
-  std::vector<int> columns_;
-  hea::ColumnNaming naming_ = hea::ColumnNaming::english;
   std::unique_ptr<hea::TableWriter> writer_;
   hea::EvaluatorOptions options_;
   std::unique_ptr<hea::Evaluator> evaluator_;
@@ -236,6 +301,157 @@ class ListRun {
   val shown_ = val::array();
   std::uint64_t rows_ = 0;
   bool stopped_ = false;
+};
+
+// The rows of one stretch of a screen: the table's bytes, and the first rows of the run as the
+// page shows them.
+class PageBatch : public hea::RowSink::Batch {
+ public:
+  PageBatch(const hea::TableWriter& writer, const TableChoice& table, std::size_t& shown_left)
+      : writer_(writer), table_(table), shown_left_(shown_left) {}
+  void add(std::uint64_t rank, const hea::Row& row) override {
+    writer_.append_row(bytes_, row);
+    ends_.push_back(bytes_.size());
+    if (shown_left_ == 0) return;
+    --shown_left_;
+    const std::string_view status = row.texts[static_cast<std::size_t>(hea::TextSlot::status)];
+    shown_.call<void>("push", shown_row(row, table_.columns, static_cast<double>(rank) + 1,
+                                        status.empty() ? "ok" : std::string(status)));
+  }
+  std::size_t size() const override { return ends_.size(); }
+  std::size_t bytes() const override { return bytes_.size(); }
+  void clear() override {
+    bytes_.clear();
+    ends_.clear();
+    shown_ = val::array();
+  }
+  void truncate(std::size_t rows) override {
+    if (rows >= ends_.size()) return;
+    bytes_.resize(rows == 0 ? 0 : ends_[rows - 1]);
+    ends_.resize(rows);
+    const std::size_t shown = shown_["length"].as<std::size_t>();
+    if (shown > rows) shown_.call<void>("splice", rows);
+  }
+  const std::string& text() const { return bytes_; }
+  val shown() const { return shown_; }
+
+ private:
+  const hea::TableWriter& writer_;
+  const TableChoice& table_;
+  std::size_t& shown_left_;
+  std::string bytes_;
+  std::vector<std::size_t> ends_;  // where each row's bytes end
+  val shown_ = val::array();
+};
+
+// Hands each stretch to the page: progress(bytes, rows, compositions done, shown rows).
+class PageSink : public hea::RowSink {
+ public:
+  PageSink(const TableChoice& table, std::size_t shown_rows, std::uint64_t first_rank, val progress)
+      : table_(table), writer_(table.format, table.columns, table.naming), shown_left_(shown_rows),
+        first_rank_(first_rank), progress_(std::move(progress)) {}
+  std::unique_ptr<Batch> make_batch() override {
+    return std::make_unique<PageBatch>(writer_, table_, shown_left_);
+  }
+  bool take(Batch& rows, const Stretch& stretch) override {
+    auto& batch = static_cast<PageBatch&>(rows);
+    progress_(bytes_view(batch.text()), static_cast<double>(batch.size()),
+              static_cast<double>(stretch.stop - first_rank_), batch.shown());
+    return true;
+  }
+  std::string header() const {
+    std::string text;
+    writer_.append_header(text);
+    return text;
+  }
+
+ private:
+  const TableChoice& table_;
+  hea::TableWriter writer_;
+  std::size_t shown_left_;
+  std::uint64_t first_rank_;
+  val progress_;
+};
+
+// A screen of a composition grid, planned as the grid subcommand plans it, run on one thread.
+class GridRun {
+ public:
+  explicit GridRun(const Settings& s) : settings_(s), table_(s) { plan(); }
+
+  // The line that refuses the screen (as the program says it), empty when it can run.
+  std::string refusal() const {
+    if (refusal_.empty()) return {};
+    std::string line = hea::warning_line(refusal_);
+    line.pop_back();
+    return line;
+  }
+  val warnings() const {
+    val lines = val::array();
+    for (const std::string& w : warnings_) lines.call<void>("push", w);
+    return lines;
+  }
+  // The compositions the run goes through (those of the shard).
+  double total() const {
+    if (!plan_) return 0;
+    const hea::RankRange ranks = hea::screen_ranks(*plan_);
+    return static_cast<double>(ranks.end - ranks.begin);
+  }
+  val header() const { return table_.header(); }
+
+  // Runs the screen, handing each stretch to progress; the header's bytes come first.
+  val run(val progress) {
+    val totals = val::object();
+    if (!plan_) return totals;
+    const hea::RankRange ranks = hea::screen_ranks(*plan_);
+    PageSink sink(table_, static_cast<std::size_t>(settings_.shown_rows), ranks.begin, progress);
+    if (!screen_.count_only) {
+      const std::string header = sink.header();
+      progress(bytes_view(header), 0, 0, val::array());
+    }
+    hea::ScreenRun run;
+    run.max_rows = static_cast<std::uint64_t>(settings_.max_rows);
+    const hea::ScreenTotals t = hea::run_screen(*plan_, sink, run);
+    totals.set("evaluated", static_cast<double>(t.evaluated));
+    totals.set("passed", static_cast<double>(t.passed));
+    totals.set("rows", static_cast<double>(t.rows));
+    totals.set("cut", t.stop < ranks.end);
+    return totals;
+  }
+
+ private:
+  void plan() {
+    screen_.elements = words_of(settings_.elements, " \t\r\n");
+    screen_.step = settings_.step;
+    screen_.where = words_of(settings_.where, "\r\n");
+    screen_.by = settings_.by;
+    screen_.ascending = settings_.ascending;
+    screen_.count_only = settings_.count_only;
+    screen_.columns = table_.columns;
+    screen_.radii = table_.radii;
+    screen_.temperature = table_.temperature;
+    if (!table_.error.empty()) {
+      refusal_ = table_.error;
+      return;
+    }
+    hea::ScreenIssue refused;
+    if (!hea::read_screen_texts(settings_.pick, "", settings_.top, screen_, refused)) {
+      refusal_ = hea::screen_refusal_text(refused, hea::Screen{}, bundled_data());
+      return;
+    }
+    const hea::PlannedScreen planned = hea::plan_screen(screen_, bundled_data());
+    for (const hea::ScreenIssue& warning : planned.warnings)
+      for (const std::string& text : hea::screen_warning_texts(warning, screen_, bundled_data()))
+        warnings_.push_back(hea::warning_line(text));
+    plan_ = planned.plan;
+    if (!plan_) refusal_ = hea::screen_refusal_text(planned.refusal, screen_, bundled_data());
+  }
+
+  Settings settings_;
+  TableChoice table_;
+  hea::Screen screen_;
+  std::shared_ptr<const hea::ScreenPlan> plan_;
+  std::string refusal_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace
@@ -256,7 +472,17 @@ EMSCRIPTEN_BINDINGS(hea_params) {
       .field("strict", &Settings::strict)
       .field("legacyNames", &Settings::legacy_names)
       .field("listName", &Settings::list_name)
-      .field("shownRows", &Settings::shown_rows);
+      .field("shownRows", &Settings::shown_rows)
+      .field("temperature", &Settings::temperature)
+      .field("elements", &Settings::elements)
+      .field("step", &Settings::step)
+      .field("pick", &Settings::pick)
+      .field("where", &Settings::where)
+      .field("top", &Settings::top)
+      .field("by", &Settings::by)
+      .field("ascending", &Settings::ascending)
+      .field("countOnly", &Settings::count_only)
+      .field("maxRows", &Settings::max_rows);
   class_<ListRun>("ListRun")
       .constructor<const Settings&>()
       .function("error", &ListRun::error)
@@ -268,5 +494,13 @@ EMSCRIPTEN_BINDINGS(hea_params) {
       .function("rows", &ListRun::rows)
       .function("bytesRead", &ListRun::bytes_read)
       .function("refused", &ListRun::refused)
+      .function("readError", &ListRun::read_error)
       .function("header", &ListRun::header);
+  class_<GridRun>("GridRun")
+      .constructor<const Settings&>()
+      .function("refusal", &GridRun::refusal)
+      .function("warnings", &GridRun::warnings)
+      .function("total", &GridRun::total)
+      .function("header", &GridRun::header)
+      .function("run", &GridRun::run);
 }

@@ -5,19 +5,37 @@
 
   const SHOWN_ROWS = 20000;      // rows kept for the page's table and maps; downloads have all
   const SHOWN_WARNINGS = 2000;   // warning lines listed; the rest are counted
+  const GRID_MAX_ROWS = 1e6;     // a grid run stops there: its table stays within a few hundred MB
 
   // ---- the worker ------------------------------------------------------------------------------
+
+  // Every field of the engine's settings, as the program's options are when not given.
+  const DEFAULTS = {
+    format: 'csv', columns: '', radii: 'bundled', extended: false, totalGroups: false,
+    weightBasis: false, status: false, strict: false, legacyNames: false, temperature: '',
+    listName: '(list)', shownRows: 0, elements: '', step: '0.05', pick: '', where: '', top: '',
+    by: '', ascending: false, countOnly: false, maxRows: 1e6,
+  };
+  const settingsOf = (job) => Object.assign({}, DEFAULTS, job.settings, {shownRows: job.shownRows || 0});
 
   function startWorker() {
     const engine = createHeaModule();
     let mounts = 0;
     self.onmessage = async (event) => {
-      const m = await engine;
       const job = event.data;
+      try {
+        await handle(await engine, job);
+      } catch (error) {  // an abort of the engine (memory exhausted): the page starts a new worker
+        self.postMessage({kind: 'failed', id: job.id, message: String((error && error.message) || error)});
+      }
+    };
+    const handle = async (m, job) => {
       if (job.kind === 'registry')
         self.postMessage({kind: 'registry', columns: m.columns(), radii: m.radiusSets(),
                           windows: m.mapWindows()});
       else if (job.kind === 'list') runList(m, job, '/list' + ++mounts);
+      else if (job.kind === 'plan') planGrid(m, job);
+      else if (job.kind === 'grid') runGrid(m, job);
     };
   }
 
@@ -26,7 +44,7 @@
   function runList(m, job, folder) {
     m.FS.mkdir(folder);
     m.FS.mount(m.FS.filesystems.WORKERFS, {blobs: [{name: 'list', data: job.list}]}, folder);
-    const run = new m.ListRun(Object.assign({}, job.settings, {shownRows: job.shownRows || 0}));
+    const run = new m.ListRun(settingsOf(job));
     const warnings = {lines: [], more: 0};
     const collect = (text) => {
       for (const line of text.split('\n')) {
@@ -58,6 +76,44 @@
     }
   }
 
+  // The count of a grid before it runs, or the refusal and warnings of its plan.
+  function planGrid(m, job) {
+    const run = new m.GridRun(settingsOf(job));
+    try {
+      self.postMessage({kind: 'plan', id: job.id, total: run.total(), refusal: run.refusal(),
+                        warnings: run.warnings()});
+    } finally {
+      run.delete();
+    }
+  }
+
+  // A grid screen: each stretch's rows posted as the run hands them over.
+  function runGrid(m, job) {
+    const run = new m.GridRun(settingsOf(job));
+    const warnings = {lines: run.warnings().map((line) => line.replace(/\n$/, '')), more: 0};
+    try {
+      if (run.refusal()) {
+        warnings.lines.push(run.refusal());
+        self.postMessage({kind: 'done', id: job.id, header: [], rows: 0, warnings, refused: true});
+        return;
+      }
+      const total = run.total();
+      let rows = 0;
+      const totals = run.run((view, added, done, shown) => {
+        const bytes = view.slice();
+        rows += added;
+        self.postMessage({kind: 'progress', id: job.id, bytes, rows, read: done, total, shown},
+                         [bytes.buffer]);
+      });
+      self.postMessage({kind: 'done', id: job.id, header: run.header(), rows: totals.rows, warnings,
+                        counts: totals, total});
+    } catch (error) {
+      self.postMessage({kind: 'failed', id: job.id, message: String(error.message || error)});
+    } finally {
+      run.delete();
+    }
+  }
+
   if (typeof document === 'undefined') {
     startWorker();
     return;
@@ -76,6 +132,11 @@
       none: 'none', more: 'more not listed', shownOf: 'showing the first {1} of {2} rows; the downloads have all',
       refused: 'refused (strict): no table', cancelled: 'cancelled', failed: 'failed: {1}',
       mapDeltaH: 'δ–ΔH map', mapOmega: 'Ω–δ map', working: 'working…', sortHint: 'click a column to sort',
+      temperature: 'Temperature (K or tm)', grid: 'Grid screen', gridElements: 'Elements (Fe, Al=0-0.2, Ni=0.25)',
+      step: 'step', pick: 'pick', where: 'where (one condition a line)', top: 'top', by: 'by',
+      ascending: 'ascending', countOnly: 'count only', screen: 'Screen', gridTotal: '{1} compositions',
+      gridDone: '{1} compositions, {2} pass, {3} rows', gridCut: '(stopped at {1} rows: narrow it with where or top)',
+      gridRefused: 'refused: see the findings',
     },
     pl: {
       title: 'Parametry stopów wysokoentropowych', formulas: 'Wzory, jeden w wierszu (mogą po nich stać warunki, struktura i źródło)',
@@ -87,6 +148,11 @@
       none: 'brak', more: 'więcej, nie wypisano', shownOf: 'pokazano pierwsze {1} z {2} wierszy; pliki do pobrania mają wszystkie',
       refused: 'odrzucono (ściśle): brak tabeli', cancelled: 'przerwano', failed: 'błąd: {1}',
       mapDeltaH: 'mapa δ–ΔH', mapOmega: 'mapa Ω–δ', working: 'liczę…', sortHint: 'kliknij kolumnę, by sortować',
+      temperature: 'Temperatura (K albo tm)', grid: 'Przegląd siatki składów', gridElements: 'Pierwiastki (Fe, Al=0-0.2, Ni=0.25)',
+      step: 'krok', pick: 'wybór', where: 'warunki (jeden w wierszu)', top: 'najlepsze', by: 'według',
+      ascending: 'rosnąco', countOnly: 'tylko policz', screen: 'Przejrzyj', gridTotal: '{1} składów',
+      gridDone: '{1} składów, {2} spełnia, {3} wierszy', gridCut: '(zatrzymano na {1} wierszach: zawęź warunkami albo najlepszymi)',
+      gridRefused: 'odrzucono: zob. uwagi',
     },
   };
   const language = (navigator.language || 'en').toLowerCase().startsWith('pl') ? 'pl' : 'en';
@@ -117,6 +183,10 @@
     newWorker();
     page.worker.postMessage({kind: 'registry'});
     $('run').onclick = () => run('csv');
+    $('grid-run').onclick = () => run('csv', undefined, 'grid');
+    const grid = $('grid');
+    grid.addEventListener('input', () => { if (page.result) page.result.tables = {}; countGrid(); });
+    grid.addEventListener('change', countGrid);
     $('cancel').onclick = cancel;
     for (const b of document.querySelectorAll('[data-format]')) b.onclick = () => download(b.dataset.format);
     $('syntax').onchange = () => { $('extended-options').hidden = $('syntax').value !== 'extended'; };
@@ -144,6 +214,10 @@
       box.append(element('label', {title}, [input, ' ' + c.name]));
     });
     for (const name of message.radii) $('radii').append(element('option', {value: name, textContent: name}));
+    for (const c of message.columns.filter((c) => c.number))
+      $('grid-by').append(element('option', {value: c.name, textContent: c.name}));
+    $('grid-by').value = 'OMEGA';
+    countGrid();
     $('run').disabled = false;
   }
 
@@ -153,9 +227,24 @@
       format, columns: chosen.join(','), radii: $('radii').value,
       extended: $('syntax').value === 'extended', totalGroups: $('groups').value === 'total',
       weightBasis: $('basis').value === 'wt', status: $('status').checked, strict: $('strict').checked,
-      legacyNames: $('legacy-names').checked,
+      legacyNames: $('legacy-names').checked, temperature: $('temperature').value.trim(),
       listName: $('file').files[0] ? $('file').files[0].name : '(list)',
     };
+  }
+
+  function gridSettings(format) {
+    const top = $('grid-top').value.trim();
+    return Object.assign(settings(format), {
+      maxRows: GRID_MAX_ROWS, elements: $('grid-elements').value, step: $('grid-step').value.trim(), pick: $('grid-pick').value.trim(),
+      where: $('grid-where').value, countOnly: $('grid-count').checked,
+      // the ranking's column and order go with a K only, as the program's --by and --ascending
+      top, by: top ? $('grid-by').value : '', ascending: !!top && $('grid-ascending').checked,
+    });
+  }
+
+  // The grid's count (or why it cannot run) as soon as its fields change.
+  function countGrid() {
+    page.worker.postMessage({kind: 'plan', id: 0, settings: gridSettings('csv')});
   }
 
   function currentList() {
@@ -164,18 +253,28 @@
   }
 
   // Runs the list in a format; the table and maps show the rows of the run that asks for them.
-  function run(format, then) {
+  function run(format, then, kind = 'list') {
     if (page.job) cancel();
-    const job = {id: ++page.jobs, format, parts: [], rows: 0, shown: [], show: !then, then,
-                 total: currentList().size};
+    const job = {id: ++page.jobs, kind, format, parts: [], rows: 0, shown: [], show: !then, then,
+                 total: kind === 'list' ? currentList().size : 0};
     page.job = job;
     document.body.dataset.state = 'working';
     $('progress').value = 0;
     $('progress').hidden = false;
     $('cancel').disabled = false;
     $('summary').textContent = say('working');
-    page.worker.postMessage({kind: 'list', id: job.id, list: currentList(), settings: settings(format),
-                             shownRows: job.show ? SHOWN_ROWS : 0});
+    if (kind === 'list')
+      page.worker.postMessage({kind, id: job.id, list: currentList(), settings: settings(format),
+                               shownRows: job.show ? SHOWN_ROWS : 0});
+    else
+      page.worker.postMessage({kind, id: job.id, settings: gridSettings(format),
+                               shownRows: job.show ? SHOWN_ROWS : 0});
+  }
+
+  function showPlan(message) {
+    $('grid-count-text').textContent = message.refusal ? message.refusal
+      : say('gridTotal', message.total.toLocaleString(language));
+    $('grid-count-text').className = message.refusal ? 'refusal' : '';
   }
 
   function cancel() {
@@ -196,19 +295,30 @@
 
   function onWorkerMessage(message) {
     if (message.kind === 'registry') { if (!page.registry) showRegistry(message); return; }
+    if (message.kind === 'plan') { showPlan(message); return; }
+    if (message.kind === 'failed') {  // the engine may have aborted: a fresh one for what follows
+      newWorker();
+      page.worker.postMessage({kind: 'registry'});
+      if (!message.id) showPlan({refusal: say('failed', message.message)});
+    }
     const job = page.job;
     if (!job || message.id !== job.id) return;
     if (message.kind === 'progress') {
       job.parts.push(message.bytes);
       for (const row of message.shown) job.shown.push(row);
-      $('progress').value = job.total ? message.read / job.total : 1;
+      const total = message.total || job.total;
+      $('progress').value = total ? message.read / total : 1;
       $('summary').textContent = message.rows + ' ' + say('rows');
     } else if (message.kind === 'failed') {
       finish(say('failed', message.message), 'failed');
     } else if (message.kind === 'done') {
       const blob = new Blob(job.parts, {type: 'text/plain'});
-      finish(message.refused ? say('refused') : message.rows + ' ' + say('rows'));
-      const result = {format: job.format, blob, rows: message.rows, refused: message.refused};
+      const counted = message.counts && message.counts.evaluated !== undefined && job.kind === 'grid';
+      finish(message.refused ? say(job.kind === 'grid' ? 'gridRefused' : 'refused')
+             : counted ? say('gridDone', message.counts.evaluated, message.counts.passed, message.rows)
+                         + (message.counts.cut ? ' ' + say('gridCut', message.rows) : '')
+             : message.rows + ' ' + say('rows'));
+      const result = {kind: job.kind, format: job.format, blob, rows: message.rows, refused: message.refused};
       if (job.show) {
         page.result = Object.assign(result, {header: message.header, shown: job.shown, tables: {}});
         page.sort = null;
@@ -231,7 +341,8 @@
     };
     const ready = page.result && page.result.tables[format];
     if (ready) save(ready);
-    else run(format, (result) => { if (!result.refused) save(result.blob); });
+    else run(format, (result) => { if (!result.refused) save(result.blob); },
+             page.result ? page.result.kind : 'list');
   }
 
   // ---- the table and the findings --------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hea/columns.h"
@@ -81,6 +82,12 @@ struct PlannedScreen {
   std::vector<ScreenIssue> warnings;
   ScreenIssue refusal;
 };
+
+// The texts of --pick (K or K1-K2), --shard (I/N) and --top (K, a whole number from 1 on) read
+// into the screen; an empty text leaves its field as it is. false, with the refusal set, on a text
+// that is not one.
+bool read_screen_texts(std::string_view pick, std::string_view shard, std::string_view top,
+                       Screen& screen, ScreenIssue& refusal);
 
 // Plans the screen over the data (the plan keeps a copy): the grid built, its elements looked up
 // as the list path looks up their symbols, the conditions compiled, the ranking and the shard

@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdlib>
 
 #include "hea/grid_evaluation.h"
@@ -61,46 +60,6 @@ CLI::App* add_grid_command(CLI::App& app, GridOptions& g) {
   return grid;
 }
 
-namespace {
-
-bool refuse(GridError error, ScreenIssue& refusal) {
-  refusal.code = ScreenCode::grid;
-  refusal.grid = std::move(error);
-  return false;
-}
-
-bool read_pick(const std::string& text, Screen& s, ScreenIssue& refusal) {
-  if (text.empty()) return true;
-  GridParse<PickRange> pick = parse_pick(text);
-  if (!pick.ok()) return refuse(std::move(pick.error), refusal);
-  s.pick = pick.value;
-  return true;
-}
-
-bool read_shard(const std::string& text, Screen& s, ScreenIssue& refusal) {
-  if (text.empty()) return true;
-  GridParse<Shard> shard = parse_shard(text);
-  if (!shard.ok()) return refuse(std::move(shard.error), refusal);
-  s.shard = shard.value;
-  return true;
-}
-
-bool read_top(const std::string& text, Screen& s, ScreenIssue& refusal) {
-  if (text.empty()) return true;
-  std::uint64_t k = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, k);
-  if (ec != std::errc() || ptr != end || k == 0) {
-    const bool too_large = ec == std::errc::result_out_of_range && ptr == end;
-    refusal.code = too_large ? ScreenCode::top_too_large : ScreenCode::top_not_whole;
-    refusal.text = text;
-    return false;
-  }
-  s.top = k;
-  return true;
-}
-
-}  // namespace
 
 std::optional<Screen> screen_of_options(const GridOptions& g, std::vector<int> columns,
                                         RadiusSet radii, ScreenIssue& refusal) {
@@ -114,9 +73,7 @@ std::optional<Screen> screen_of_options(const GridOptions& g, std::vector<int> c
   s.columns = std::move(columns);
   s.radii = radii;
   s.portable_kernel = grid_kernel_named(std::getenv("HEA_GRID_KERNEL")) == GridKernel::portable;
-  if (!read_pick(g.pick, s, refusal) || !read_shard(g.shard, s, refusal) ||
-      !read_top(g.top, s, refusal))
-    return std::nullopt;
+  if (!read_screen_texts(g.pick, g.shard, g.top, s, refusal)) return std::nullopt;
   return s;
 }
 

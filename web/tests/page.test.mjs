@@ -56,6 +56,25 @@ async function evaluate(b, {text, file, columns, status = false, strict = false,
                         rows: document.querySelectorAll('#table tbody tr').length};`);
 }
 
+// A grid screen in the page: its fields set, its count read, the run waited for.
+async function screenGrid(b, grid) {
+  const count = await b.run(`
+    const g = arguments[0];
+    const set = (id, value) => { const e = document.getElementById(id); e.value = value; };
+    set('grid-elements', g.elements); set('grid-step', g.step || '0.05'); set('grid-pick', g.pick || '');
+    set('grid-where', g.where || ''); set('grid-top', g.top || ''); set('grid-by', g.by || 'OMEGA');
+    document.getElementById('grid-ascending').checked = !!g.ascending;
+    document.getElementById('grid-count').checked = !!g.count;
+    document.getElementById('grid-count-text').textContent = '';
+    document.getElementById('grid').dispatchEvent(new Event('input'));`, grid);
+  const planned = await b.wait(`return document.getElementById('grid-count-text').textContent;`, 'the count', 30);
+  await b.run(`document.getElementById('grid-run').click();`);
+  await b.wait(`return ['done', 'failed'].includes(document.body.dataset.state);`, 'the screen', 120);
+  const shown = await b.run(`return {summary: document.getElementById('summary').textContent,
+                             warnings: [...document.querySelectorAll('#warnings li')].map((li) => li.textContent)};`);
+  return {planned, ...shown};
+}
+
 function pageDownload(b, format) {
   return b.download('hea-params.' + format,
                     () => b.run(`document.querySelector('[data-format="${format}"]').click();`));
@@ -133,6 +152,69 @@ describe('the page against the program', () => {
     assert.equal(expected.status, 2);
     assert.match(shown.summary, /strict/);
     assert.deepEqual(shown.warnings, expected.warnings);
+  });
+
+  test('a grid screen gives the table of the program\'s grid, and its count first', async () => {
+    const cases = [
+      {elements: 'Fe Ni Co Cr Al=0-0.2', step: '0.1', where: 'DELTA <= 6.6\nOMEGA >= 1.1', top: '20', by: 'OMEGA',
+       args: ['--step', '0.1', '--where', 'DELTA <= 6.6', '--where', 'OMEGA >= 1.1', '--top', '20', '--by', 'OMEGA'], total: 'compositions'},
+      {elements: 'Ti Zr Nb Hf Ta', step: '0.25', pick: '2-3', args: ['--step', '0.25', '--pick', '2-3']},
+      {elements: 'Fe Ni Al=0-0.3', step: '0.05', top: '5', by: 'H_MIX', ascending: true,
+       args: ['--top', '5', '--by', 'H_MIX', '--ascending']},
+    ];
+    for (const c of cases) {
+      const shown = await screenGrid(b, c);
+      const expected = spawnSync(program, ['grid', '--format', 'csv', ...c.args, ...c.elements.split(' ')]);
+      assert.equal(expected.status, 0, expected.stderr.toString());
+      const count = spawnSync(program, ['grid', '--count', '--step', c.step, ...(c.pick ? ['--pick', c.pick] : []),
+                                        ...c.elements.split(' ')]);
+      const total = count.stdout.toString().split('\n')[1].split('\t')[0];
+      assert.equal(shown.planned.replace(/\D/g, ''), total, shown.planned);
+      assert.deepEqual(await pageDownload(b, 'csv'), expected.stdout, c.args.join(' '));
+    }
+  });
+
+  test('a grid the program refuses is refused with its words', async () => {
+    const cases = [
+      {elements: 'Fe Ni', step: '0.3', args: ['--step', '0.3']},
+      {elements: 'Fe Xx', args: []},
+      {elements: 'Fe Ni', where: 'OMEG > 1', args: ['--where', 'OMEG > 1']},
+      {elements: 'Fe Ni', top: '0', args: ['--top', '0']},
+    ];
+    for (const c of cases) {
+      const shown = await screenGrid(b, {by: 'OMEGA', ...c});
+      const expected = spawnSync(program, ['grid', ...c.args, ...(c.top ? ['--by', 'OMEGA'] : []), ...c.elements.split(' ')],
+                                 {env: {...process.env, LANG: 'C', LC_ALL: 'C'}});
+      assert.equal(expected.status, 2, c.args.join(' '));
+      const lines = expected.stderr.toString().split('\n').filter(Boolean);
+      assert.deepEqual(shown.warnings, lines.filter((l) => l.startsWith('hea-params:')), c.args.join(' '));
+      assert.match(shown.summary, /refused/);
+    }
+  });
+
+  test('a grid of billions of compositions shows its count, progresses, and cancels', async () => {
+    await b.run(`
+      const set = (id, value) => { document.getElementById(id).value = value; };
+      set('grid-elements', 'Fe Ni Co Cr Mn Al Ti V'); set('grid-step', '0.01'); set('grid-pick', '');
+      set('grid-where', ''); set('grid-top', '10'); set('grid-by', 'OMEGA');
+      document.getElementById('grid-count').checked = false;
+      document.getElementById('grid-count-text').textContent = '';
+      document.getElementById('grid').dispatchEvent(new Event('input'));`);
+    const planned = await b.wait(`return document.getElementById('grid-count-text').textContent;`, 'the count', 30);
+    assert.ok(Number(planned.replace(/\D/g, '')) > 1e9, planned);
+    await b.run(`document.getElementById('grid-run').click();`);
+    await b.wait(`return document.getElementById('progress').value > 0;`, 'progress', 60);
+    // The page stays responsive while the worker screens: a timer of the page still fires.
+    const late = await b.call('POST', b.session + '/execute/async', {args: [], script: `
+      const done = arguments[arguments.length - 1], start = performance.now();
+      setTimeout(() => done(performance.now() - start), 50);`});
+    assert.ok(late < 1000, `a 50 ms timer fired after ${late} ms`);
+    await b.run(`document.getElementById('cancel').click();`);
+    assert.equal(await b.run(`return document.body.dataset.state;`), 'done');
+    assert.match(await b.run(`return document.getElementById('summary').textContent;`), /cancelled/);
+    await b.wait(`return !document.getElementById('run').disabled;`, 'the engine again', 30);
+    const after = await evaluate(b, {text: 'CoCrFeNi\n'});
+    assert.equal(after.rows, 1);
   });
 
   test('screenshots of the table and the maps', async () => {
