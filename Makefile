@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 # new warnings never stop an install.
 TEST_FLAGS := -DHEA_WERROR=ON
 
-.PHONY: deps test-deps build test test-plain test-clang test-sanitize test-web web demo clean bench fuzz docs
+.PHONY: deps test-deps build test test-plain test-clang test-sanitize test-web web bench-web demo clean bench fuzz docs
 
 deps:
 	tools/install-deps build
@@ -52,8 +52,9 @@ demo:
 	@echo; echo "== scratch/demo/wyniki.txt =="
 	@if command -v column >/dev/null; then tr -d '\r' <scratch/demo/wyniki.txt | column -t -s "$$(printf '\t')"; \
 	else cat scratch/demo/wyniki.txt; fi
+	$(BUILD)/hea-params --columns all -o scratch/demo/results.tsv scratch/demo/lista_do_przeliczenia.txt
 	@for map in map.svg map.png; do \
-	  PYTHONPATH=$(BUILD)/python $(PYTHON) -m hea_params.plot scratch/demo/wyniki.txt -o scratch/demo/$$map || exit 1; \
+	  PYTHONPATH=$(BUILD)/python $(PYTHON) -m hea_params.plot scratch/demo/results.tsv -o scratch/demo/$$map || exit 1; \
 	done
 	@echo; echo "== the δ–ΔH map: scratch/demo/map.svg and scratch/demo/map.png =="
 
@@ -65,6 +66,10 @@ web:
 	tools/install-deps web
 	emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS)
 	cmake --build $(WEB) -j $(JOBS)
+
+# `make bench-web`: the page against the program on one thread (bench/web_bench.mjs).
+bench-web: web build
+	node bench/web_bench.mjs 1000000 $(BUILD) $(WEB)
 
 # The page in headless Chromium against the program of $(BUILD).
 test-web: web
@@ -78,7 +83,8 @@ clean:
 # `make bench`: the micro benchmarks, then the end-to-end run on BENCH_N generated alloys
 # (bench/run_bench.sh: batch mode with 1 and all threads, interactive run, I/O floor), then the
 # Python module against the program on a million alloys (bench/python_bench.py) and its small
-# calls and table reader (bench/python_calls_bench.py).
+# calls and table reader (bench/python_calls_bench.py) and its maps of 3.3 million rows
+# (bench/python_map_bench.py).
 BENCH_N ?= 2000000
 # `make docs`: the generated blocks of README.md and docs/ (the --help texts, tables) written
 # again from the built program; the test docs_generated_blocks fails until they are.
@@ -90,6 +96,7 @@ bench: build
 	bench/run_bench.sh $(BENCH_N) $(BUILD)
 	$(PYTHON) bench/python_bench.py 1000000 $(BUILD)
 	$(PYTHON) bench/python_calls_bench.py 1000000 $(BUILD)
+	$(PYTHON) bench/python_map_bench.py $(BUILD)
 
 # `make fuzz`: the libFuzzer targets of tests/fuzz, built with clang++ and the sanitizers in
 # their own folder, each run for FUZZ_SECONDS on a working corpus kept there and seeded from

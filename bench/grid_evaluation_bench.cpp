@@ -13,7 +13,7 @@
 #include "hea/columns.h"
 #include "hea/composition_grid.h"
 #include "hea/filter.h"
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 #include "hea/reference_data.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
   const SHOWN_ROWS = 20000;      // rows kept for the page's table and maps; downloads have all
   const SHOWN_WARNINGS = 2000;   // warning lines listed; the rest are counted
+  const FOLD_BYTES = 8 << 20;    // table bytes kept as array buffers before they join the Blob
   const GRID_MAX_ROWS = 1e6;     // a grid run stops there: its table stays within a few hundred MB
 
   // ---- the worker ------------------------------------------------------------------------------
@@ -30,10 +31,10 @@
       }
     };
     const handle = async (m, job) => {
-      if (job.kind === 'registry')
+      if (job.kind === 'registry') {
         self.postMessage({kind: 'registry', columns: m.columns(), radii: m.radiusSets(),
                           windows: m.mapWindows()});
-      else if (job.kind === 'list') runList(m, job, '/list' + ++mounts);
+      } else if (job.kind === 'list') runList(m, job, '/list' + ++mounts);
       else if (job.kind === 'plan') planGrid(m, job);
       else if (job.kind === 'grid') runGrid(m, job);
     };
@@ -132,7 +133,8 @@
       none: 'none', more: 'more not listed', shownOf: 'showing the first {1} of {2} rows; the downloads have all',
       refused: 'refused (strict): no table', cancelled: 'cancelled', failed: 'failed: {1}',
       mapDeltaH: 'δ–ΔH map', mapOmega: 'Ω–δ map', working: 'working…', sortHint: 'click a column to sort',
-      temperature: 'Temperature (K or tm)', grid: 'Grid screen', gridElements: 'Elements (Fe, Al=0-0.2, Ni=0.25)',
+      temperature: 'Temperature (K or tm)', mapTitle: '{1}, {2} alloys',
+      local: 'Everything is computed here, in your browser: nothing you enter leaves this page.', grid: 'Grid screen', gridElements: 'Elements (Fe, Al=0-0.2, Ni=0.25)',
       step: 'step', pick: 'pick', where: 'where (one condition a line)', top: 'top', by: 'by',
       ascending: 'ascending', countOnly: 'count only', screen: 'Screen', gridTotal: '{1} compositions',
       gridDone: '{1} compositions, {2} pass, {3} rows', gridCut: '(stopped at {1} rows: narrow it with where or top)',
@@ -148,7 +150,8 @@
       none: 'brak', more: 'więcej, nie wypisano', shownOf: 'pokazano pierwsze {1} z {2} wierszy; pliki do pobrania mają wszystkie',
       refused: 'odrzucono (ściśle): brak tabeli', cancelled: 'przerwano', failed: 'błąd: {1}',
       mapDeltaH: 'mapa δ–ΔH', mapOmega: 'mapa Ω–δ', working: 'liczę…', sortHint: 'kliknij kolumnę, by sortować',
-      temperature: 'Temperatura (K albo tm)', grid: 'Przegląd siatki składów', gridElements: 'Pierwiastki (Fe, Al=0-0.2, Ni=0.25)',
+      temperature: 'Temperatura (K albo tm)', mapTitle: '{1}, stopów: {2}',
+      local: 'Wszystko liczy się tutaj, w przeglądarce: nic, co wpiszesz, nie opuszcza tej strony.', grid: 'Przegląd siatki składów', gridElements: 'Pierwiastki (Fe, Al=0-0.2, Ni=0.25)',
       step: 'krok', pick: 'wybór', where: 'warunki (jeden w wierszu)', top: 'najlepsze', by: 'według',
       ascending: 'rosnąco', countOnly: 'tylko policz', screen: 'Przejrzyj', gridTotal: '{1} składów',
       gridDone: '{1} składów, {2} spełnia, {3} wierszy', gridCut: '(zatrzymano na {1} wierszach: zawęź warunkami albo najlepszymi)',
@@ -255,7 +258,8 @@
   // Runs the list in a format; the table and maps show the rows of the run that asks for them.
   function run(format, then, kind = 'list') {
     if (page.job) cancel();
-    const job = {id: ++page.jobs, kind, format, parts: [], rows: 0, shown: [], show: !then, then,
+    const job = {id: ++page.jobs, kind, format, parts: [], pending: 0, blob: new Blob([]), rows: 0,
+                 shown: [], show: !then, then, started: performance.now(),
                  total: kind === 'list' ? currentList().size : 0};
     page.job = job;
     document.body.dataset.state = 'working';
@@ -275,6 +279,13 @@
     $('grid-count-text').textContent = message.refusal ? message.refusal
       : say('gridTotal', message.total.toLocaleString(language));
     $('grid-count-text').className = message.refusal ? 'refusal' : '';
+  }
+
+  // The table's bytes so far into one Blob, which the browser may keep out of the page's memory.
+  function fold(job) {
+    job.blob = new Blob([job.blob, ...job.parts], {type: 'text/plain'});
+    job.parts = [];
+    job.pending = 0;
   }
 
   function cancel() {
@@ -305,6 +316,8 @@
     if (!job || message.id !== job.id) return;
     if (message.kind === 'progress') {
       job.parts.push(message.bytes);
+      job.pending += message.bytes.length;
+      if (job.pending > FOLD_BYTES) fold(job);
       for (const row of message.shown) job.shown.push(row);
       const total = message.total || job.total;
       $('progress').value = total ? message.read / total : 1;
@@ -312,7 +325,9 @@
     } else if (message.kind === 'failed') {
       finish(say('failed', message.message), 'failed');
     } else if (message.kind === 'done') {
-      const blob = new Blob(job.parts, {type: 'text/plain'});
+      document.body.dataset.milliseconds = String(performance.now() - job.started);
+      fold(job);
+      const blob = job.blob;
       const counted = message.counts && message.counts.evaluated !== undefined && job.kind === 'grid';
       finish(message.refused ? say(job.kind === 'grid' ? 'gridRefused' : 'refused')
              : counted ? say('gridDone', message.counts.evaluated, message.counts.passed, message.rows)
@@ -414,7 +429,7 @@
     const [x0, x1] = axes.x, [y0, y1] = axes.y.map(toY);
     const px = (x) => L + (x - x0) / (x1 - x0) * (W - L - R);
     const py = (y) => H - B - (toY(y) - y0) / (y1 - y0) * (H - T - B);
-    root.append(svg('text', {x: W / 2, y: 18, 'text-anchor': 'middle', class: 'title'}, `${title}, ${points.length}`));
+    root.append(svg('text', {x: W / 2, y: 18, 'text-anchor': 'middle', class: 'title'}, say('mapTitle', title, points.length)));
     for (const w of windows(px, py)) root.append(w);
     for (const tick of axes.xTicks) {
       root.append(svg('line', {x1: px(tick), x2: px(tick), y1: H - B, y2: H - B + 4, class: 'axis'}));
@@ -454,7 +469,7 @@
     const xMax = Math.max(1.1 * deltaMax, ...xs.map((x) => x * 1.05));
     const dh = rows.filter((r) => Number.isFinite(r.map.enthalpy));
     const hs = dh.map((r) => r.map.enthalpy);
-    const yLow = Math.min(hLow - 2, ...hs) , yHigh = Math.max(hHigh + 2, ...hs);
+    const yLow = Math.min(hLow - 2, ...hs.map((h) => h - 1)), yHigh = Math.max(hHigh + 2, ...hs.map((h) => h + 1));
     drawMap($('map-delta-h'), say('mapDeltaH'), dh.map((r) => [r.map.delta, r.map.enthalpy, r.formula]),
       {x: [0, xMax], y: [yLow, yHigh], xTicks: ticks(0, xMax, 6), yTicks: ticks(yLow, yHigh, 6),
        xLabel: 'δ (%)', yLabel: 'ΔH_mix (kJ/mol)'},
@@ -468,7 +483,7 @@
       ]);
     const om = rows.filter((r) => r.map.omega > 0 && Number.isFinite(r.map.omega));
     const os = om.map((r) => r.map.omega);
-    const oLow = Math.min(0.1, ...os) , oHigh = Math.max(100, ...os);
+    const oLow = Math.min(0.1, ...os), oHigh = Math.max(100, ...os);
     const decades = [];
     for (let e = Math.floor(Math.log10(oLow)); e <= Math.ceil(Math.log10(oHigh)); e++) decades.push(Math.pow(10, e));
     drawMap($('map-omega'), say('mapOmega'), om.map((r) => [r.map.delta, r.map.omega, r.formula]),

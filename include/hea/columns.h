@@ -25,8 +25,9 @@ enum class TextSlot {
   ss_yz2012, ss_guo2013, phase_vec, sigma_tsai2013, ductile_sheikh2016, lambda_singh2014,
   gamma_wang2015, phi_ye2015,             // the phase verdicts
   ss_troparevsky2015, ss_senkov2016,      // the intermetallic-competition verdicts
+  radii_sensitive,                        // the radius-based verdicts that depend on the set
 };
-inline constexpr int kTextSlots = 16;
+inline constexpr int kTextSlots = 17;
 
 // The numbers of a row: the seven parameters in Parameters' order, then the literature's others.
 enum class NumberSlot {

@@ -28,7 +28,6 @@
 #include "hea/composition_grid.h"
 #include "hea/filter.h"
 #include "hea/error_text.h"
-#include "hea/top_selection.h"
 
 #include "hea/row_builder.h"
 #include "hea/screen.h"

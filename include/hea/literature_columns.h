@@ -23,9 +23,10 @@ struct LiteratureNeeds {
   bool verdicts = false;     // any verdict column
   bool composition = false;  // COMPOSITION
   bool intermetallic = false;  // HF_MIN, HF_MAX, HF_BOUND, DH_IM, K1, K1CR and their verdicts
+  bool radii_sensitive = false;  // RADII_SENSITIVE
   bool any() const {
     return weighted || excess || elastic || density || entropy_ratio || verdicts || composition ||
-           intermetallic;
+           intermetallic || radii_sensitive;
   }
 };
 
@@ -36,7 +37,9 @@ LiteratureNeeds literature_needs(std::span<const int> columns);
 struct LiteratureWork {
   std::vector<double> radius_pm, electronegativity, atomic_mass, bulk_modulus, molar_volume;
   std::vector<std::int32_t> atomic_number;
+  std::vector<double> set_radius;  // one radius set's radii, for RADII_SENSITIVE
   std::string composition;
+  std::string radii_sensitive;
 };
 
 // Fills the numbers and texts of the further columns that needs asks for into row, from the

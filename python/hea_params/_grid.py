@@ -13,7 +13,7 @@ import pandas as pd
 
 from . import _columns, _core, _table
 from ._errors import caller_stacklevel
-from ._evaluate import _jobs, _reference, _word
+from ._evaluate import _jobs, _kelvin, _reference, _word
 from ._reference import PathLike, ReferenceData
 
 #: grid() refuses to gather more rows than this into one DataFrame unless told otherwise:
@@ -96,6 +96,16 @@ def _texts(name: str, values: object) -> list[str]:
     return texts
 
 
+def _grid_temperature(value: object) -> tuple[bool, float]:
+    """(each composition's T_m, the one temperature) of a grid's models."""
+    if isinstance(value, str) and value == "tm":
+        return True, 1000.0
+    if isinstance(value, str):
+        raise ValueError(f"temperature of a grid must be a number of kelvin or 'tm', not "
+                         f"{value!r}")
+    return False, _kelvin(value)
+
+
 def _plan(components: Iterable[str], options: dict[str, Any], chosen: Sequence[dict[str, Any]],
           ref: ReferenceData, count: bool = False) -> Any:
     """The planned grid; the program's warnings as GridWarning, its refusals as ValueError."""
@@ -106,7 +116,8 @@ def _plan(components: Iterable[str], options: dict[str, Any], chosen: Sequence[d
         None if top is None else _natural("top", top), options.get("by") or "",
         bool(options.get("ascending", False)), count, _shard(options.get("shard")),
         [_columns.REGISTRY.index(c) for c in chosen],
-        _word("radii", options.get("radii", "bundled"), tuple(_core.radius_sets())))
+        _word("radii", options.get("radii", "bundled"), tuple(_core.radius_sets())),
+        *_grid_temperature(options.get("temperature", 1000.0)))
     for note in notes:
         warnings.warn(note, GridWarning, stacklevel=caller_stacklevel())
     if job is None:
@@ -133,6 +144,7 @@ def grid(components: Iterable[str], *, step: Step = "0.05", pick: object = None,
          where: str | Iterable[str] | None = None, top: int | None = None, by: str | None = None,
          ascending: bool = False, shard: tuple[int, int] | None = None,
          columns: Iterable[str] | str | None = None, radii: str = "bundled",
+         temperature: float | str = 1000.0,
          elements: PathLike | None = None, enthalpy: PathLike | None = None,
          data: ReferenceData | None = None, jobs: int | None = None,
          max_rows: int = MAX_ROWS) -> pd.DataFrame:
@@ -150,6 +162,7 @@ def grid(components: Iterable[str], *, step: Step = "0.05", pick: object = None,
         with ascending=True); rows whose values print alike keep grid order.
     shard: (i, n), the i-th of n equal parts of the grid, from 1 (the program's --shard i/n).
     columns, radii, elements, enthalpy, data, jobs: as in evaluate().
+    temperature: as in evaluate(), but one for the whole grid: a number of kelvin or "tm".
     max_rows: more passing rows than this raise ValueError rather than fill the memory; use
         grid_chunks() to go through any number of them.
 
@@ -158,7 +171,8 @@ def grid(components: Iterable[str], *, step: Step = "0.05", pick: object = None,
     program's message; what the grid holds less of than its texts suggest is a GridWarning.
     """
     options = dict(step=step, pick=pick, where=where, top=top, by=by, ascending=ascending,
-                   shard=shard, columns=columns, radii=radii, elements=elements,
+                   shard=shard, columns=columns, radii=radii, temperature=temperature,
+                   elements=elements,
                    enthalpy=enthalpy, data=data, jobs=jobs)
     limit = _whole("max_rows", max_rows)
     if limit < 0:
@@ -187,6 +201,7 @@ def grid_chunks(components: Iterable[str], *, rows: int = 1_000_000, step: Step 
                 pick: object = None, where: str | Iterable[str] | None = None,
                 shard: tuple[int, int] | None = None,
                 columns: Iterable[str] | str | None = None, radii: str = "bundled",
+                temperature: float | str = 1000.0,
                 elements: PathLike | None = None, enthalpy: PathLike | None = None,
                 data: ReferenceData | None = None,
                 jobs: int | None = None) -> Iterator[pd.DataFrame]:
@@ -198,6 +213,7 @@ def grid_chunks(components: Iterable[str], *, rows: int = 1_000_000, step: Step 
     if size < 1:
         raise ValueError(f"rows must be at least 1, not {size}")
     options = dict(step=step, pick=pick, where=where, shard=shard, columns=columns, radii=radii,
+                   temperature=temperature,
                    elements=elements, enthalpy=enthalpy, data=data, jobs=jobs)
     chosen, job, threads = _setup(components, options)
     return _chunks(chosen, job, size, threads)
@@ -215,13 +231,15 @@ def _chunks(chosen: Sequence[dict[str, Any]], job: Any, size: int,
 
 def grid_count(components: Iterable[str], *, step: Step = "0.05", pick: object = None,
                where: str | Iterable[str] | None = None, shard: tuple[int, int] | None = None,
-               radii: str = "bundled", elements: PathLike | None = None,
+               radii: str = "bundled", temperature: float | str = 1000.0,
+               elements: PathLike | None = None,
                enthalpy: PathLike | None = None, data: ReferenceData | None = None,
                jobs: int | None = None) -> GridCount:
     """How many compositions the grid (or its shard) holds, and how many pass ``where``, as the
     program's ``grid --count``: without ``where`` from the count alone, in microseconds,
     whatever the size of the grid."""
     options = dict(step=step, pick=pick, where=where, shard=shard, radii=radii,
+                   temperature=temperature,
                    elements=elements, enthalpy=enthalpy, data=data, jobs=jobs)
     _, job, threads = _setup(components, options, count=True)
     return GridCount(*job.count(threads))

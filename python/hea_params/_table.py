@@ -13,7 +13,7 @@ from . import _verdicts
 
 def _texts(slot: str, rows: int, texts: Mapping[str, Any]) -> Any:
     if slot in texts:
-        return texts[slot]
+        return texts[slot] if rows else np.empty(0, dtype=object)  # str, even of no rows
     if slot in ("condition", "structure", "source"):
         empty = np.empty(rows, dtype=object)  # as a list line without that word
         empty.fill("")

@@ -27,7 +27,7 @@ CLASSES: dict[str, tuple[str, ...]] = {
 
 def is_verdict(column: dict[str, Any]) -> bool:
     return not column["number"] and column["computed"] and \
-        column["slot"] not in ("status", "composition")
+        column["slot"] not in ("status", "composition", "radii_sensitive")
 
 
 def categories(name: str) -> list[str]:

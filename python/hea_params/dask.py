@@ -1,11 +1,13 @@
-"""A grid spread over a dask cluster: its shards evaluated on the cluster's workers, the frames
-joined back in grid order into what hea_params.grid() gives on one machine.
+"""A grid spread over a dask cluster as a dask DataFrame: one partition a shard, evaluated on
+the workers when it is computed, written, or persisted; never gathered on the client unless asked.
 
-    >>> from dask.distributed import Client
+    >>> from dask.distributed import Client, progress
     >>> import hea_params.dask
     >>> client = Client("tcp://scheduler:8786")        # or Client() for a local cluster
     >>> df = hea_params.dask.grid(client, ["Al=0-0.2", "Co", "Cr", "Fe", "Ni"], step=0.01,
     ...                           where="OMEGA >= 1.1 and DELTA <= 6.6")
+    >>> df.to_csv("passing-*.csv")                     # one file a shard, written by the workers
+    >>> df.compute()                                   # hea_params.grid(...)'s frame, bit for bit
 
 The workers need hea_params importable (the same build as the client's); the tables travel
 with the tasks, so that they need not see the client's data files.
@@ -16,11 +18,12 @@ from __future__ import annotations
 import warnings
 from typing import Any, Iterable
 
+import numpy as np
 import pandas as pd
 
-from . import _grid
+from . import _evaluate, _grid
 from ._evaluate import _reference
-from ._grid import MAX_ROWS, GridCount, GridWarning
+from ._grid import GridCount, GridWarning
 from ._reference import ReferenceData
 
 __all__ = ["grid", "grid_count"]
@@ -80,22 +83,45 @@ def _gathered(client: Any, futures: list[Any], max_rows: int | None) -> list[Any
     return results
 
 
+def _meta(options: dict[str, Any]) -> pd.DataFrame:
+    """The frame of no rows with the grid's columns and types: what dask shows before
+    computing."""
+    meta = _evaluate.evaluate([], columns=options.get("columns"))
+    return meta.set_axis(pd.Index([], dtype=np.uint64, name="rank"))
+
+
+def _best_of_shard(frame: pd.DataFrame, options: dict[str, Any]) -> pd.DataFrame:
+    return _grid.best_rows([frame], options["top"], options["by"],
+                           bool(options.get("ascending", False)))
+
+
+def _best_of_all(frames: list[pd.DataFrame], options: dict[str, Any]) -> pd.DataFrame:
+    return _grid.best_rows(frames, options["top"], options["by"],
+                           bool(options.get("ascending", False)))
+
+
 def grid(client: Any, components: Iterable[str], *, shards: int | None = None, jobs: int = 1,
-         **options: Any) -> pd.DataFrame:
-    """hea_params.grid() with the grid cut into ``shards`` equal parts (default: four for each
-    worker thread of the cluster), each evaluated by a task on ``jobs`` threads; the frames
-    are joined in grid order, and with ``top`` the shards' best rows merged into the best of
-    the grid. The options are grid()'s (step, pick, where, top, by, ascending, columns,
-    radii, elements, enthalpy, data, max_rows); the result is the same frame, bit for bit."""
-    max_rows = _grid._whole("max_rows", options.get("max_rows", MAX_ROWS))
+         **options: Any) -> Any:
+    """hea_params.grid() as a lazy dask DataFrame: the grid cut into ``shards`` equal parts
+    (default: four for each worker thread of the cluster), one partition each, evaluated by a
+    task on ``jobs`` threads when the frame is computed, written (``to_csv``, one file a
+    partition, by the workers) or persisted (``distributed.progress`` shows it). ``compute()``
+    gives grid()'s frame, bit for bit. With ``top`` each shard's best rows are taken on its
+    worker and merged there into the best of the grid: one partition. The options are grid()'s
+    (step, pick, where, top, by, ascending, columns, radii, elements, enthalpy, data); max_rows
+    bounds each shard's rows."""
+    import dask
+    import dask.dataframe as dd
+
     texts, data, n = _prepare(client, components, options, shards, False)
-    futures = [client.submit(_shard_frame, texts, options, data, (i, n), jobs, pure=False)
-               for i in range(1, n + 1)]
-    frames = _gathered(client, futures, None if options.get("top") is not None else max_rows)
+    shard = dask.delayed(_shard_frame, pure=True)
+    parts = [shard(texts, options, data, (i, n), jobs) for i in range(1, n + 1)]
+    meta = _meta(options)
     if options.get("top") is not None:
-        return _grid.best_rows(frames, options["top"], options["by"],
-                               bool(options.get("ascending", False)))
-    return pd.concat(frames)
+        best = [dask.delayed(_best_of_shard, pure=True)(part, options) for part in parts]
+        return dd.from_delayed([dask.delayed(_best_of_all, pure=True)(best, options)],
+                               meta=meta, verify_meta=False)
+    return dd.from_delayed(parts, meta=meta, verify_meta=False)
 
 
 def grid_count(client: Any, components: Iterable[str], *, shards: int | None = None,

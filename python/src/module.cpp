@@ -24,7 +24,8 @@ constexpr const char* kTextSlotNames[hea::kTextSlots] = {
     "formula",        "condition",        "structure",          "source",
     "status",         "composition",      "ss_yz2012",          "ss_guo2013",
     "phase_vec",      "sigma_tsai2013",   "ductile_sheikh2016", "lambda_singh2014",
-    "gamma_wang2015", "phi_ye2015",       "ss_troparevsky2015", "ss_senkov2016"};
+    "gamma_wang2015", "phi_ye2015",       "ss_troparevsky2015", "ss_senkov2016",
+    "radii_sensitive"};
 
 // How formulas are read and which radii count, from the words of hea_params.evaluate.
 hea::EvaluatorOptions reading_options(const std::string& radii, const std::string& syntax,

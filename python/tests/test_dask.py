@@ -5,6 +5,7 @@ from __future__ import annotations
 
 import warnings
 
+import pandas as pd
 import pytest
 
 import hea_params
@@ -41,7 +42,10 @@ CASES = [
 @pytest.mark.parametrize("shards", [None, 1, 7])
 def test_the_cluster_gives_the_frame_of_one_process(client, options, shards):
     expected = hea_params.grid(CANTOR, **options)
-    got = hea_params.dask.grid(client, CANTOR, shards=shards, **options)
+    lazy = hea_params.dask.grid(client, CANTOR, shards=shards, **options)
+    assert lazy.npartitions == (1 if "top" in options else shards or lazy.npartitions)
+    assert (lazy.dtypes == expected.dtypes).all() and lazy.index.dtype == expected.index.dtype
+    got = lazy.compute()
     assert got.equals(expected)
     assert list(got.index) == list(expected.index)
 
@@ -58,7 +62,7 @@ def test_tables_from_files_travel_to_the_workers(client, tmp_path):
     expected = hea_params.grid(CANTOR, elements=other)
     ref = hea_params.ReferenceData.from_files(other)
     other.unlink()  # the workers never read it
-    got = hea_params.dask.grid(client, CANTOR, data=ref, shards=5)
+    got = hea_params.dask.grid(client, CANTOR, data=ref, shards=5).compute()
     assert got.equals(expected)
     assert not got.equals(hea_params.grid(CANTOR))
 
@@ -69,6 +73,21 @@ def test_the_client_tells_what_is_wrong_before_any_task(client):
     with pytest.raises(TypeError, match="shards=N"):
         hea_params.dask.grid(client, CANTOR, shard=(1, 2))
     with pytest.raises(ValueError, match="above max_rows=100"):
-        hea_params.dask.grid(client, CANTOR, max_rows=100, shards=4)
+        hea_params.dask.grid(client, CANTOR, max_rows=100, shards=4).compute()  # on a worker
     with pytest.warns(hea_params.GridWarning, match="rounded inward"):
         hea_params.dask.grid(client, ["Al=0.03-0.5", "Ni"], step="0.1")
+
+
+def test_the_frame_is_lazy_and_written_by_partition(client, tmp_path):
+    lazy = hea_params.dask.grid(client, CANTOR, step="0.05", shards=6, where="VEC >= 8")
+    assert client.run_on_scheduler(lambda dask_scheduler: len(dask_scheduler.tasks)) == 0
+    written = lazy.to_csv(str(tmp_path / "part-*.csv"))  # by the workers, one file a shard
+    assert len(written) == 6
+    whole = hea_params.grid(CANTOR, step="0.05", where="VEC >= 8")
+    assert sum(len(pd.read_csv(path)) for path in written) == len(whole)
+
+
+def test_a_progress_bar_follows_the_persisted_frame(client, capsys):
+    persisted = hea_params.dask.grid(client, CANTOR, step="0.05", shards=4).persist()
+    distributed.progress(persisted, notebook=False)
+    assert persisted.compute().equals(hea_params.grid(CANTOR, step="0.05"))

@@ -26,6 +26,9 @@ GRIDS = [
     dict(components=["Nb", "Mo", "Ta", "W", "V"], step="0.125", pick=(2, 4),
          where=["VEC >= 5.5", "ENTALPIA < -2"]),
     dict(components=CANTOR, step="0.05", shard=(3, 7)),
+    dict(components=CANTOR, step="0.1", temperature=1273, where="K1 <= K1CR"),
+    dict(components=["Al=0-0.3", "Co", "Cr", "Fe", "Ni"], step="0.1", temperature="tm",
+         where="HF_MIN >= HF_BOUND"),
 ]
 
 
@@ -39,6 +42,8 @@ def _program_args(g: dict) -> list[str]:
         args += ["--where", condition]
     if "radii" in g:
         args += ["--radii", g["radii"]]
+    if "temperature" in g:
+        args += ["--temperature", str(g["temperature"])]
     if "shard" in g:
         args += ["--shard", "%d/%d" % g["shard"]]
     if "top" in g:
@@ -75,7 +80,8 @@ def test_the_rows_are_the_programs_with_the_bits_of_evaluate(program, g):
     assert df["FORMULA"].tolist() == _program_formulas(program, g)
     assert df.index.name == "rank" and df.index.dtype == np.uint64
     assert df.index.is_monotonic_increasing
-    listed = hea_params.evaluate(df["FORMULA"].tolist(), columns="all", radii=g.get("radii", "bundled"))
+    listed = hea_params.evaluate(df["FORMULA"].tolist(), columns="all", radii=g.get("radii", "bundled"),
+                                 temperature=g.get("temperature", 1000.0))
     assert_same_bits(df.reset_index(drop=True), listed)
 
 

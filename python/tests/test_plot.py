@@ -48,7 +48,7 @@ def texts(svg: Path) -> str:
 @pytest.fixture
 def example_table(program: Path, tmp_path: Path) -> Path:
     path = tmp_path / "wyniki.txt"
-    subprocess.run([program, "-o", path, EXAMPLE_LIST], check=True)
+    subprocess.run([program, "-o", path, "--columns", "all", EXAMPLE_LIST], check=True)
     return path
 
 
@@ -79,7 +79,7 @@ def test_each_plotted_alloy_is_one_marker_and_the_windows_are_named(example_tabl
 
 def test_the_guo_window_and_the_ringed_alloys_on_the_delta_enthalpy_map(example_table, tmp_path):
     out = tmp_path / "map.svg"
-    run_command(example_table, "-o", out)
+    run_command(example_table, "-o", out, "--x", "DELTA")  # by DELTA_W every one is inside
     assert "hea-window-guo-2013" in groups(out, "hea-window-")
     df = hea_params.read_results(example_table)
     inside = ((df["DELTA"] <= 6.6) & (df["OMEGA"] >= 1.1)).sum()
@@ -88,7 +88,7 @@ def test_the_guo_window_and_the_ringed_alloys_on_the_delta_enthalpy_map(example_
 
 
 def frame(rows: list[tuple[float, float, float, str]]) -> pd.DataFrame:
-    return pd.DataFrame(rows, columns=["DELTA", "H_MIX", "OMEGA", "STRUCTURE"])
+    return pd.DataFrame(rows, columns=["DELTA_W", "H_MIX", "OMEGA", "STRUCTURE"])
 
 
 @pytest.mark.parametrize("draw, left_out, text", [
@@ -153,3 +153,53 @@ def test_the_command_says_what_is_wrong(example_table, tmp_path, arguments, stat
     done = subprocess.run([sys.executable, "-m", "hea_params.plot", *arguments], cwd=tmp_path,
                           capture_output=True, text=True)
     assert done.returncode == status and text in done.stderr
+
+
+def test_the_papers_delta_unless_told_and_a_warning_without_it():
+    both = frame([(5.0, -5.0, 3.0, "FCC")]).assign(DELTA=1.0)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        ax = plot.delta_enthalpy_map(both, ax=Figure().add_subplot())
+    assert ax.collections[-2].get_offsets()[0][0] == 5.0 and ax.get_xlabel() == "δ (%)"
+    ax = plot.delta_enthalpy_map(both, x="DELTA", ax=Figure().add_subplot())
+    assert "plain mean" in ax.get_xlabel()
+    with pytest.warns(plot.MapWarning, match="no DELTA_W") as caught:
+        plot.omega_delta_map(both.drop(columns="DELTA_W"), ax=Figure().add_subplot())
+    assert caught[0].filename == __file__  # the caller's line
+
+
+def test_above_the_threshold_the_density_is_drawn_as_a_raster(monkeypatch, tmp_path):
+    monkeypatch.setattr(plot._maps, "DENSITY_ABOVE", 50)
+    rows = [(0.1 * k % 9, -(k % 13), 1.0 + k % 7, "FCC") for k in range(400)]
+    figure = Figure()
+    ax = plot.delta_enthalpy_map(frame(rows), ax=figure.add_subplot())
+    assert [c.get_gid() for c in ax.collections if c.get_gid()] == ["hea-density"]
+    assert "density of 400 alloys" in [t.get_text() for t in ax.get_legend_handles_labels()[1]] \
+        or any("400" in text.get_text() for legend in ax.findobj(lambda a: hasattr(a, "texts"))
+               for text in getattr(legend, "texts", []))
+    figure.savefig(tmp_path / "map.svg")
+    svg = (tmp_path / "map.svg").read_text()
+    assert "<image" in svg and svg.count("<path") < 200  # one image, not a marker a point
+
+
+def test_labels_and_scatter_keywords_reach_the_points():
+    df = frame([(1.0, -5.0, 3.0, "FCC"), (2.0, -1.0, 3.0, "BCC")]).assign(name=["a", "b"])
+    ax = plot.delta_enthalpy_map(df, ax=Figure().add_subplot(), label="name", marker="s",
+                                 s=50)
+    assert sorted(t.get_text() for t in ax.texts if t.get_gid() == "hea-point-label") == ["a", "b"]
+    points = [c for c in ax.collections if (c.get_gid() or "").startswith("hea-points")]
+    assert {float(c.get_sizes()[0]) for c in points} == {50.0}
+
+
+def test_legends_stay_inside_the_callers_panel():
+    from matplotlib.backends.backend_agg import FigureCanvasAgg
+    figure = Figure(figsize=(10, 4), layout="constrained")
+    FigureCanvasAgg(figure)
+    left, right = figure.subplots(1, 2)
+    plot.delta_enthalpy_map(frame([(1.0, -5.0, 3.0, "FCC")]), ax=left)
+    figure.canvas.draw()
+    renderer = figure.canvas.get_renderer()
+    for legend in left.findobj(lambda a: a.__class__.__name__ == "Legend"):
+        box = legend.get_window_extent(renderer)
+        assert box.x1 <= left.get_window_extent(renderer).x1 + 1
+    assert right.get_window_extent(renderer).width > 0.3 * figure.bbox.width

@@ -149,6 +149,12 @@ constexpr Column kColumns[] = {
      "IM if K1 > K1CR (ΔH < 0) or K1 < K1CR (ΔH > 0), else SS; n/a for ΔH = 0",
      to_translate("intermetallics by the k1 criterion, at T of --temperature (default 1000 K)"),
      kSenkov},
+    {"RADII_SENSITIVE", ColumnKind::text, text(TextSlot::radii_sensitive), "",
+     "the verdicts among SS_YZ2012, SS_GUO2013, LAMBDA_SINGH2014, GAMMA_WANG2015, PHI_YE2015 "
+     "whose answer differs between the radius sets bundled, guo-liu-2011, kittel-cn12",
+     to_translate("the radius-based verdicts that change with the radius set (none, or their "
+                  "names)"),
+     ""},
 };
 
 // The columns of the results table: the first eleven of the registry.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 
 namespace hea::detail {
 

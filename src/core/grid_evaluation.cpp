@@ -1,6 +1,6 @@
 // The seven parameters of grid compositions: the shared count tables and the cache of element
 // sets.
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,10 @@
 // The literature's further columns of one row.
 #include "hea/literature_columns.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "core/charconv.h"
 
@@ -100,6 +102,61 @@ void fill_intermetallic(std::uint32_t n, const double* c, const Parameters& p,
   row.text(TextSlot::ss_senkov2016) = verdict_text(verdict_ss_senkov2016(k1, k1cr, p.enthalpy));
 }
 
+// The verdicts built on the radii, in the order RADII_SENSITIVE names them.
+constexpr std::string_view kSizeVerdicts[] = {"SS_YZ2012", "SS_GUO2013", "LAMBDA_SINGH2014",
+                                              "GAMMA_WANG2015", "PHI_YE2015"};
+using SizeVerdicts = std::array<Verdict, std::size(kSizeVerdicts)>;
+
+SizeVerdicts size_verdicts(std::uint32_t n, const double* c, const Parameters& p,
+                           const double* radius) {
+  const double delta_w = weighted_size_mismatch(n, c, radius);
+  const double s_e = excess_entropy(n, c, radius);
+  return {verdict_ss_yz2012(p.omega, delta_w), verdict_ss_guo2013(p.enthalpy, delta_w),
+          verdict_lambda_singh2014(lambda_parameter(p.entropy, delta_w).value),
+          verdict_gamma_wang2015(gamma_parameter(n, c, radius)),
+          verdict_phi_ye2015(phi_parameter(p.entropy, p.enthalpy, p.melting_point, s_e).value)};
+}
+
+// The radii of one set for the alloy's components into w.set_radius: false when a component of
+// non-zero fraction has none in the set (an unknown symbol counts with 0, as in the numbers).
+bool set_radii(const AlloyEvaluation& alloy, const ReferenceData& data, RadiusSet set,
+               LiteratureWork& w) {
+  w.set_radius.assign(alloy.properties.size(), 0.0);
+  for (std::size_t i = 0; i < alloy.properties.size(); ++i) {
+    const int k = alloy.records[i];
+    if (k >= 0) w.set_radius[i] = data.radius(k, set);
+    if (std::isnan(w.set_radius[i]) && alloy.components.fractions[i] != 0.0) return false;
+  }
+  return true;
+}
+
+// RADII_SENSITIVE: the radius-based verdicts whose answer differs between the radius sets that
+// have every component's radius, joined by ','; "none" when none does; n/a with fewer than two
+// such sets.
+void fill_radii_sensitive(const AlloyEvaluation& alloy, const ReferenceData& data,
+                          LiteratureWork& w, Row& row) {
+  const auto n = static_cast<std::uint32_t>(alloy.properties.size());
+  const double* c = alloy.components.fractions.data();
+  std::vector<SizeVerdicts> answers;
+  for (const RadiusSetInfo& set : radius_sets())
+    if (set_radii(alloy, data, set.set, w))
+      answers.push_back(size_verdicts(n, c, alloy.parameters, w.set_radius.data()));
+  w.radii_sensitive.clear();
+  if (answers.size() < 2) {
+    row.text(TextSlot::radii_sensitive) = verdict_text(Verdict::not_available);
+    return;
+  }
+  for (std::size_t v = 0; v < std::size(kSizeVerdicts); ++v) {
+    bool differs = false;
+    for (const SizeVerdicts& a : answers) differs = differs || a[v] != answers.front()[v];
+    if (!differs) continue;
+    if (!w.radii_sensitive.empty()) w.radii_sensitive += ',';
+    w.radii_sensitive += kSizeVerdicts[v];
+  }
+  if (w.radii_sensitive.empty()) w.radii_sensitive = "none";
+  row.text(TextSlot::radii_sensitive) = w.radii_sensitive;
+}
+
 }  // namespace
 
 LiteratureNeeds literature_needs(std::span<const int> columns) {
@@ -115,6 +172,8 @@ LiteratureNeeds literature_needs(std::span<const int> columns) {
     if (is_one_of(c, {"HF_MIN", "HF_MAX", "HF_BOUND", "DH_IM", "K1", "K1CR",
                       "SS_TROPAREVSKY2015", "SS_SENKOV2016"}))
       needs.intermetallic = true;
+    else if (c.name == "RADII_SENSITIVE")
+      needs.radii_sensitive = true;
     else if (c.kind == ColumnKind::text && c.slot >= static_cast<int>(TextSlot::ss_yz2012))
       needs.verdicts = true;
   }
@@ -174,7 +233,7 @@ void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation
     row.text(TextSlot::composition) = work.composition;
   }
   if (alloy.malformed()) {
-    if (needs.verdicts || needs.intermetallic)
+    if (needs.verdicts || needs.intermetallic || needs.radii_sensitive)
       for (int slot = static_cast<int>(TextSlot::ss_yz2012); slot < kTextSlots; ++slot)
         row.texts[static_cast<std::size_t>(slot)] = verdict_text(Verdict::not_available);
     return;  // the numbers stay NaN
@@ -182,6 +241,7 @@ void fill_literature_columns(const LiteratureNeeds& needs, const AlloyEvaluation
   gather_inputs(alloy, data, radius_unit_pm, work);
   fill_numbers(needs, n, c, alloy.parameters, work, row);
   if (needs.verdicts) fill_verdicts(n, c, alloy.parameters, work, row);
+  if (needs.radii_sensitive) fill_radii_sensitive(alloy, data, work, row);
   if (needs.intermetallic)
     fill_intermetallic(n, c, alloy.parameters, data.formation, work,
                        temperature.of(alloy.parameters.melting_point), row);

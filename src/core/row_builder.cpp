@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "hea/findings.h"
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 
 namespace hea {
 

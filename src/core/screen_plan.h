@@ -12,7 +12,7 @@
 #include "hea/composition_grid.h"
 #include "hea/evaluator.h"
 #include "hea/filter.h"
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 #include "hea/literature_columns.h"
 #include "hea/reference_data.h"
 #include "hea/screen.h"

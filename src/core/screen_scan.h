@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 #include "hea/row_builder.h"
-#include "hea/top_selection.h"
+#include "core/top_selection.h"
 #include "screen_plan.h"
 
 namespace hea {

@@ -1,5 +1,5 @@
 // The K best rows of a screening: a heap of the kept rows with the worst on top.
-#include "hea/top_selection.h"
+#include "core/top_selection.h"
 
 #include <algorithm>
 #include <cmath>

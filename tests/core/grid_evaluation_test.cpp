@@ -1,7 +1,7 @@
 // Tests of the grid kernel: every composition's seven numbers bit for bit those of
 // compute_parameters on its fractions and properties, whatever the set cache does, on real and on
 // hostile element data.
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 
 #include <gtest/gtest.h>
 

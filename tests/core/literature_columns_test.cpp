@@ -80,6 +80,42 @@ TEST(LiteratureColumns, MalformedAlloyGivesNanAndNotAvailable) {
   EXPECT_EQ(row.text(TextSlot::composition), "");
 }
 
+// RADII_SENSITIVE names the radius-based verdicts that differ between the sets that have every
+// component's radius: Al3CoCrCuFeNi crosses DELTA_W 6.6 % with one set only; FeBiCe has a radius
+// only in the bundled set (Bi lacks a Guo-Liu one, Ce a Kittel one).
+TEST(LiteratureColumns, RadiiSensitiveVerdicts) {
+  const ReferenceData data = ReferenceData::bundled();
+  Evaluator evaluator(data);
+  const std::vector<int> shown = columns("RADII_SENSITIVE,SS_YZ2012");
+  const struct {
+    const char* formula;
+    std::string_view sensitive;
+  } cases[] = {
+      {"CoCrFeMnNi", "none"},
+      {"Al3.0CoCrCuFeNi", "SS_YZ2012,SS_GUO2013"},
+      {"HfMoNbTaTiZr", "GAMMA_WANG2015,PHI_YE2015"},
+      {"FeBiCe", "n/a"},
+      {"Fe-Ni", "n/a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    RowBuilder rows(data, RadiusSet::kittel_cn12, shown);
+    EXPECT_EQ(rows.alloy_row(evaluator.evaluate(c.formula)).texts[static_cast<std::size_t>(
+                  TextSlot::radii_sensitive)],
+              c.sensitive);
+  }
+  // the verdict each set gives for the alloy that crosses the bound: DELTA_W 6.61 % with the
+  // Guo-Liu radii, 6.01 and 6.04 % with the others
+  for (const RadiusSetInfo& set : radius_sets()) {
+    SCOPED_TRACE(set.name);
+    Evaluator by_set(data, {.radii = set.set});
+    RowBuilder rows(data, set.set, shown);
+    const Row& row = rows.alloy_row(by_set.evaluate("Al3.0CoCrCuFeNi"));
+    EXPECT_EQ(row.texts[static_cast<std::size_t>(TextSlot::ss_yz2012)],
+              set.set == RadiusSet::guo_liu_2011 ? "IM" : "SS");
+  }
+}
+
 TEST(LiteratureColumns, CompositionInAtomicPercent) {
   const struct {
     std::vector<std::string_view> symbols;

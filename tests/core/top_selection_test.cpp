@@ -1,6 +1,6 @@
 // Tests of the K best rows: against a full stable sort of the printed values, with ties, NaN,
 // both directions and selections merged.
-#include "hea/top_selection.h"
+#include "core/top_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "hea/grid_evaluation.h"
+#include "core/grid_evaluation.h"
 
 namespace {
 

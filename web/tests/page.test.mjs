@@ -22,7 +22,8 @@ function programRun(name, bytes, args) {
   const folder = mkdtempSync(join(tmpdir(), 'hea-program-'));
   try {
     writeFileSync(join(folder, name), bytes);
-    const r = spawnSync(program, [...args, name], {cwd: folder, env: {...process.env, LANG: 'C', LC_ALL: 'C'}});
+    const r = spawnSync(program, [...args, name], {cwd: folder, maxBuffer: 1 << 28,
+                                                env: {...process.env, LANG: 'C', LC_ALL: 'C'}});
     return {out: r.stdout, warnings: r.stderr.toString('utf8').split('\n').filter(Boolean), status: r.status};
   } finally {
     rmSync(folder, {recursive: true, force: true});
@@ -80,7 +81,8 @@ function pageDownload(b, format) {
                     () => b.run(`document.querySelector('[data-format="${format}"]').click();`));
 }
 
-// Lines that each trip one of the program's findings, and a line of bytes that are not text.
+// Lines that each trip one of the program's findings, a line of bytes that are not text, and a
+// line past the reader's length limit.
 const HOSTILE = [
   'CoCrFeMnNi AC FCC ok-line',
   'FeXxNi',
@@ -93,6 +95,8 @@ const HOSTILE = [
   'CoCrFeNi a b c d e',
   '((((',
   '\u0000\u00ff\u00fe Fe',
+  'Fe'.repeat(600000) + ' a line longer than the longest the reader keeps',
+  'CoCrFeNi AC FCC after-the-long-line',
 ].join('\n') + '\n';
 
 describe('the page against the program', () => {
@@ -232,8 +236,9 @@ test('the page speaks Polish to a Polish browser', async () => {
   const b = await Browser.open(site, {language: 'pl-PL'});
   try {
     await b.go();
-    const title = await b.wait(`return document.getElementById('run').textContent;`, 'the page', 30);
-    assert.equal(title, 'Oblicz');
+    await b.wait(`return !document.getElementById('run').disabled;`, 'the engine to load', 60);
+    assert.equal(await b.run(`return document.getElementById('run').textContent;`), 'Oblicz');
+    assert.equal(await b.run(`return document.documentElement.lang;`), 'pl');
   } finally {
     await b.close();
   }

@@ -7,7 +7,8 @@ Yang & Zhang 2012 and Guo et al. 2013 (matplotlib).
 As a command: ``python3 -m hea_params.plot results.tsv -o map.svg [--kind omega-delta]``.
 """
 
-from ._maps import delta_enthalpy_map, omega_delta_map
+from ._maps import DENSITY_ABOVE, MapWarning, delta_enthalpy_map, omega_delta_map
 from ._windows import GUO_2013, YANG_ZHANG_2012, Window
 
-__all__ = ["GUO_2013", "YANG_ZHANG_2012", "Window", "delta_enthalpy_map", "omega_delta_map"]
+__all__ = ["DENSITY_ABOVE", "GUO_2013", "MapWarning", "YANG_ZHANG_2012", "Window",
+           "delta_enthalpy_map", "omega_delta_map"]

@@ -34,6 +34,9 @@ def _arguments(argv: Sequence[str] | None) -> argparse.Namespace:
                         "extension or content)")
     parser.add_argument("--color-by", default="STRUCTURE", help="text column that colours the "
                         "points (default: %(default)s)")
+    parser.add_argument("--x", help="the δ column across (default: DELTA_W, or DELTA for a "
+                        "table without it)")
+    parser.add_argument("--label", help="text column whose values label the points")
     options = parser.parse_args(argv)
     if os.path.splitext(options.output)[1].lower() not in OUTPUT_TYPES:
         parser.error(f"the output must end in {', '.join(OUTPUT_TYPES)}: {options.output}")
@@ -46,7 +49,8 @@ def _draw(frame, options: argparse.Namespace) -> None:  # type: ignore[no-untype
     from ._maps import delta_enthalpy_map, omega_delta_map
     draw = delta_enthalpy_map if options.kind == KINDS[0] else omega_delta_map
     figure = Figure(figsize=(9, 5.5), layout="constrained")
-    draw(frame, color_by=options.color_by, ax=figure.add_subplot())
+    draw(frame, color_by=options.color_by, ax=figure.add_subplot(), x=options.x,
+         label=options.label, own_figure=True)
     # Text as text in an SVG: a reader can select and search the labels and the legend.
     with matplotlib.rc_context({"svg.fonttype": "none"}):
         figure.savefig(options.output, dpi=150)
