@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Two builds of hea-params side by side in one run: the list path (µs per alloy, -j 1 and -j all)
-# and the grid (alloys per second, -j 1 and -j all, --count with a condition and --top), each
+# and the grid (alloys per second, -j 1 and -j all, --count with a condition, --top, and every
+# composition written as a row), each
 # case run ROUNDS times, the two builds alternating first and second, with their rows compared
 # byte for byte. A row gives each build's median and spread (fastest to slowest run) and the
 # ratio after/before of the medians with the fastest and slowest of the per-round ratios.
 #
 # Usage: bench/compare_builds.sh BEFORE_BUILD AFTER_BUILD [N]     N list alloys (default 1000000)
-# ROUNDS (default 5) rounds; scratch files in $BENCH_OUT (default bench/out/), removed at the end.
+# ROUNDS (default 5) rounds; ONLY, a regular expression, keeps the cases whose name matches; scratch files in $BENCH_OUT (default bench/out/), removed at the end.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,6 +35,9 @@ GRID=(--step 0.04 --pick 5 "${FIFTEEN[@]}")
 # VEC lies on multiples of 0.04 here: a bound between two of them is clear of any rounding rule.
 WHERE='OMEGA>=1.1 and DELTA<=3.3 and VEC>=8.58'
 COMPOSITIONS=$("$AFTER" grid --count "${GRID[@]}" | tail -n 1 | cut -f 1)
+# Every composition written as a row: the rows' path, the sink and the formats.
+ROWS=(--step 0.02 Al Co Cr Fe Ni)
+ROW_COUNT=$("$AFTER" grid --count "${ROWS[@]}" | tail -n 1 | cut -f 1)
 
 # Each case: a name, the unit of its figure and the arguments after the program's name (@WHERE@
 # stands for the condition, one argument).
@@ -44,6 +48,8 @@ CASES=(
   "grid --count -j $ALL|rate|grid -j $ALL --count --where @WHERE@ ${GRID[*]}"
   "grid --top -j 1|rate|grid -j 1 --top 100 --by OMEGA --where @WHERE@ ${GRID[*]}"
   "grid --top -j $ALL|rate|grid -j $ALL --top 100 --by OMEGA --where @WHERE@ ${GRID[*]}"
+  "grid rows -j 1|rows|grid -j 1 ${ROWS[*]}"
+  "grid rows -j $ALL|rows|grid -j $ALL ${ROWS[*]}"
 )
 
 # seconds BINARY TAG ARGS...: the run's elapsed seconds; its table kept as table.TAG.
@@ -64,6 +70,7 @@ printf '%-22s %-28s %-28s %s\n' case "before: median (fastest-slowest)" \
   "after: median (fastest-slowest)" "after/before time: median ratio (range)"
 for case in "${CASES[@]}"; do
   IFS='|' read -r name unit args <<<"$case"
+  [[ $name =~ ${ONLY:-.} ]] || continue
   read -r -a words <<<"$args"
   : >before.txt
   : >after.txt
@@ -79,8 +86,10 @@ for case in "${CASES[@]}"; do
     cmp -s <(tail -n +2 table.b) <(tail -n +2 table.a) ||
       { echo "$name: the two builds' rows differ" >&2; exit 1; }
   done
+  compositions=$COMPOSITIONS
+  [[ $unit == rows ]] && compositions=$ROW_COUNT
   paste before.txt after.txt | awk -v name="$name" -v unit="$unit" -v n="$N" \
-    -v c="$COMPOSITIONS" '
+    -v c="$compositions" '
     function median(v, k,   t, i, j) {
       for (i = 1; i <= k; ++i) t[i] = v[i]
       for (i = 1; i <= k; ++i) for (j = i + 1; j <= k; ++j) if (t[j] < t[i]) { x = t[i]; t[i] = t[j]; t[j] = x }

@@ -13,9 +13,10 @@ A block opens with a marker that names its command and closes with the end marke
 
 `as markdown` after the command puts the output in as it is, without the text fence (for a
 command that prints a Markdown table); `as a session` shows the command, after `$ `, above
-its output; `as cpp` fences it as C++ (`cat` of an example). The command is a shell command line run in the repository's root folder, with the
-folder of the program given with --program first on PATH (so that hea-params is that program)
-and under the C.UTF-8 locale (so that the texts are the program's English ones).
+its output; `as cpp` fences it as C++ (`cat` of an example). The command is a shell command
+line run in the repository's root folder, with the folder of the program given with --program
+first on PATH (so that hea-params is that program) and under the C.UTF-8 locale (so that the
+texts are the program's English ones).
 
 Without --update, exit status 1 and a diff when a block differs from what its command prints
 now (a test runs it so); with --update the files are rewritten (through a temporary file).

@@ -99,6 +99,13 @@ class Filter {
   // (so a screening pass needs to compute only these for the filter).
   const std::vector<int>& columns() const noexcept { return columns_; }
 
+  // Whether matches_each can test rows side by side: a few atoms, each a column against a number.
+  bool tests_side_by_side() const noexcept { return !verdicts_.empty() && pairs_.empty(); }
+  // With tests_side_by_side(): bit l set when row l passes, as matches() finds; column k of row l
+  // is columns[k][l], for every k in columns(). Each atom on all the rows at once.
+  template <std::size_t Lanes>
+  std::uint32_t matches_each(const double (*columns)[Lanes]) const noexcept;
+
  private:
   friend class FilterBuilder;
 
@@ -128,6 +135,7 @@ class Filter {
     std::int32_t next[2];
   };
 
+  static bool below(const Bound& bound, double x) noexcept;  // the bound's test of a value
   static bool holds(const Bound& bound, const double* row) noexcept;
   static bool holds(const Pair& pair, const double* row) noexcept;
   bool run_program(const double* row) const noexcept;
@@ -160,15 +168,33 @@ FilterCompilation compile_filter(std::string_view text, const ColumnResolver& re
 // the order given; with no filters, one that passes every row.
 Filter combine_and(std::span<const Filter> filters);
 
+inline bool Filter::below(const Bound& bound, double x) noexcept {
+  return hea::bit_cast<double>(hea::bit_cast<std::uint64_t>(x) ^ bound.sign) < bound.limit;
+}
+
 inline bool Filter::holds(const Bound& bound, const double* row) noexcept {
-  const auto bits = hea::bit_cast<std::uint64_t>(row[bound.column]) ^ bound.sign;
-  return hea::bit_cast<double>(bits) < bound.limit;
+  return below(bound, row[bound.column]);
 }
 
 inline bool Filter::holds(const Pair& pair, const double* row) noexcept {
   const double x = printed_value(row[pair.lhs]), y = printed_value(row[pair.rhs]);
   const unsigned outcome = unsigned{x < y} | unsigned{y < x} << 1 | unsigned{x == y} << 2;
   return (pair.accept >> outcome & 1) != 0;
+}
+
+template <std::size_t Lanes>
+std::uint32_t Filter::matches_each(const double (*columns)[Lanes]) const noexcept {
+  static_assert(Lanes <= 32, "one bit per row");
+  std::uint64_t combination[Lanes] = {};
+  for (std::size_t i = bounds_.size(); i-- > 0;) {
+    const Bound& bound = bounds_[i];
+    for (std::size_t l = 0; l < Lanes; ++l)
+      combination[l] = combination[l] << 1 | std::uint64_t{below(bound, columns[bound.column][l])};
+  }
+  std::uint32_t passed = 0;
+  for (std::size_t l = 0; l < Lanes; ++l)
+    passed |= static_cast<std::uint32_t>(verdicts_[combination[l] >> 6] >> (combination[l] & 63) & 1) << l;
+  return passed;
 }
 
 inline bool Filter::matches(const double* row) const noexcept {

@@ -71,6 +71,7 @@ struct ScreenIssue {
   GridError grid;          // for ScreenCode::grid
   FilterError filter;      // for ScreenCode::condition
   int suggestion = -1;     // for unknown_element and a bad symbol: a close record, or -1
+  bool only_unsearched = false;  // for unknown_element: a record never searched holds it (Np)
 };
 
 struct ScreenPlan;
@@ -93,6 +94,13 @@ bool read_screen_texts(std::string_view pick, std::string_view shard, std::strin
 // as the list path looks up their symbols, the conditions compiled, the ranking and the shard
 // checked. Prints nothing.
 PlannedScreen plan_screen(const Screen& screen, const ReferenceData& data);
+
+// Plans the screen with its pick, shard and top given as texts (read_screen_texts). A fault in a
+// text is told where planning meets that field, after the faults it checks first: the pick after
+// the grid's texts, top after the symbols and the conditions, the shard after the ranking; with
+// the warnings met before it.
+PlannedScreen plan_screen_texts(Screen screen, std::string_view pick, std::string_view shard,
+                                std::string_view top, const ReferenceData& data);
 
 // A planned screen: what the run does and over which ranks.
 std::uint64_t screen_total(const ScreenPlan& plan);        // compositions of the whole grid

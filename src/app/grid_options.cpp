@@ -61,8 +61,7 @@ CLI::App* add_grid_command(CLI::App& app, GridOptions& g) {
 }
 
 
-std::optional<Screen> screen_of_options(const GridOptions& g, std::vector<int> columns,
-                                        RadiusSet radii, ScreenIssue& refusal) {
+Screen screen_of_options(const GridOptions& g, std::vector<int> columns, RadiusSet radii) {
   Screen s;
   s.elements = g.elements;
   s.step = g.step;
@@ -73,7 +72,6 @@ std::optional<Screen> screen_of_options(const GridOptions& g, std::vector<int> c
   s.columns = std::move(columns);
   s.radii = radii;
   s.portable_kernel = grid_kernel_named(std::getenv("HEA_GRID_KERNEL")) == GridKernel::portable;
-  if (!read_screen_texts(g.pick, g.shard, g.top, s, refusal)) return std::nullopt;
   return s;
 }
 

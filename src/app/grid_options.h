@@ -29,9 +29,8 @@ struct GridOptions {
 // Adds the subcommand "grid" with the options above to app and returns it.
 CLI::App* add_grid_command(CLI::App& app, GridOptions& grid);
 
-// The screen the options ask for, with the columns and radius set given; nothing, with the
-// refusal, when --pick, --shard or --top is not a number of its form.
-std::optional<Screen> screen_of_options(const GridOptions& grid, std::vector<int> columns,
-                                        RadiusSet radii, ScreenIssue& refusal);
+// The screen the options ask for, with the columns and radius set given; --pick, --shard and
+// --top are read with it when it is planned (plan_screen_texts).
+Screen screen_of_options(const GridOptions& grid, std::vector<int> columns, RadiusSet radii);
 
 }  // namespace hea

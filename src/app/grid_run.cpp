@@ -103,22 +103,16 @@ int write_screen(const BatchOptions& o, const ScreenPlan& plan, OutputFile& out)
 // The screen of the options over the run's data, its warnings printed; nothing, with the status
 // set, when it cannot run.
 std::shared_ptr<const ScreenPlan> plan_of_options(const BatchOptions& o, int& status) {
-  ScreenIssue refusal;
-  std::optional<Screen> s =
-      screen_of_options(*o.grid, shown_columns(o), o.reading.radii, refusal);
-  if (s) s->temperature = o.temperature;
+  Screen s = screen_of_options(*o.grid, shown_columns(o), o.reading.radii);
+  s.temperature = o.temperature;
   const std::optional<ReferenceData> data = load_reference_data(o, status);
   if (!data) return nullptr;
-  if (!s) {
-    print_warning(screen_refusal_text(refusal, Screen{}, *data));
-    status = kExitUsage;
-    return nullptr;
-  }
-  const PlannedScreen planned = plan_screen(*s, *data);
+  const GridOptions& g = *o.grid;
+  const PlannedScreen planned = plan_screen_texts(s, g.pick, g.shard, g.top, *data);
   for (const ScreenIssue& warning : planned.warnings)
-    for (const std::string& text : screen_warning_texts(warning, *s, *data)) print_warning(text);
+    for (const std::string& text : screen_warning_texts(warning, s, *data)) print_warning(text);
   if (!planned.plan) {
-    print_warning(screen_refusal_text(planned.refusal, *s, *data));
+    print_warning(screen_refusal_text(planned.refusal, s, *data));
     status = kExitUsage;
   }
   return planned.plan;

@@ -18,13 +18,16 @@ struct GridBlock {
   const double* count_fraction = nullptr;  // the tables' fraction of each count
   const double* count_entropy = nullptr;   // and its c ln c
   const ElementSetTerms* set = nullptr;
+  // Where the parameters go as columns (vec .. omega, a lane each) when out is null.
+  double (*columns)[GridEvaluator::kBlockLanes] = nullptr;
 };
 
 // Whether this build has the AVX2 kernel and the processor and system run it.
 bool avx2_block_kernel_available();
 
-// The block's parameters into out[lane], and its fractions into fractions[lane], each with the
-// bits of GridEvaluator::evaluate. Only when avx2_block_kernel_available().
+// The block's parameters into out[lane] (or, out null, into block.columns), and its fractions
+// into fractions[lane] unless fractions is null, each with the bits of GridEvaluator::evaluate.
+// Only when avx2_block_kernel_available().
 void evaluate_block_avx2(const GridBlock& block, Parameters* out,
                          double (*fractions)[kGridMaxElements]);
 

@@ -63,9 +63,16 @@ void evaluate(const detail::GridBlock& block, Parameters* out,
   const BlockTerms<Size> terms(block);
   const BasicParameters<Lanes4> p =
       finish_parameters(parameter_sums<Size, Lanes4>(terms.n, terms));
+  if (out == nullptr) {
+    double (*columns)[GridEvaluator::kBlockLanes] = block.columns;
+    for (const Lanes4* v : {&p.vec, &p.delta, &p.chi, &p.entropy, &p.melting_point, &p.enthalpy, &p.omega})
+      _mm256_storeu_pd(*columns++, (__m256d)*v);
+    return;
+  }
   for (std::uint32_t lane = 0; lane < GridEvaluator::kBlockLanes; ++lane) {
     out[lane] = {p.vec[lane],           p.delta[lane],    p.chi[lane], p.entropy[lane],
                  p.melting_point[lane], p.enthalpy[lane], p.omega[lane]};
+    if (fractions == nullptr) continue;
     for (std::uint32_t j = 0; j + 2 < terms.n; ++j)
       fractions[lane][j] = block.count_fraction[block.count[j]];
     fractions[lane][terms.n - 2] = terms.last_fractions[0][lane];
@@ -85,6 +92,8 @@ void detail::evaluate_block_avx2(const GridBlock& block, Parameters* out,
     case 6: return evaluate<6>(block, out, fractions);
     case 7: return evaluate<7>(block, out, fractions);
     case 8: return evaluate<8>(block, out, fractions);
+    case 9: return evaluate<9>(block, out, fractions);
+    case 10: return evaluate<10>(block, out, fractions);
     default: return evaluate<0>(block, out, fractions);
   }
 }

@@ -104,17 +104,19 @@ void GridEvaluator::evaluate_pair(const CompositionView& a, const CompositionVie
     case 6: return compute_pair<6>(n, terms_a, a.count, b.count, out);
     case 7: return compute_pair<7>(n, terms_a, a.count, b.count, out);
     case 8: return compute_pair<8>(n, terms_a, a.count, b.count, out);
+    case 9: return compute_pair<9>(n, terms_a, a.count, b.count, out);
+    case 10: return compute_pair<10>(n, terms_a, a.count, b.count, out);
     default: return compute_pair<0>(n, terms_a, a.count, b.count, out);
   }
 }
 
 void GridEvaluator::evaluate_block(const CompositionView& view, std::uint32_t a,
-                                   std::uint32_t rest, Parameters* out) {
+                                   std::uint32_t rest, Parameters* out, bool fractions) {
   if (view.mask != current_.mask) select(view.mask, view.size);
   if (vector_blocks_) {
     const detail::GridBlock block{view.size,       view.count,     a, rest,
                                   count_fraction_, count_entropy_, &current_};
-    return detail::evaluate_block_avx2(block, out, block_fractions_);
+    return detail::evaluate_block_avx2(block, out, fractions ? block_fractions_ : nullptr);
   }
   std::uint32_t count[kGridMaxElements];
   std::copy(view.count, view.count + view.size, count);
@@ -123,6 +125,24 @@ void GridEvaluator::evaluate_block(const CompositionView& view, std::uint32_t a,
     count[view.size - 1] = rest - a - lane;
     out[lane] = evaluate({view.rank, view.mask, view.size, view.index, count, view.counts});
     std::copy(fractions_, fractions_ + view.size, block_fractions_[lane]);
+  }
+}
+
+void GridEvaluator::evaluate_block_columns(const CompositionView& view, std::uint32_t a,
+                                           std::uint32_t rest, double (*out)[kBlockLanes]) {
+  if (view.mask != current_.mask) select(view.mask, view.size);
+  if (vector_blocks_) {
+    detail::GridBlock block{view.size,       view.count,     a, rest,
+                            count_fraction_, count_entropy_, &current_};
+    block.columns = out;
+    return detail::evaluate_block_avx2(block, nullptr, nullptr);
+  }
+  Parameters p[kBlockLanes];
+  evaluate_block(view, a, rest, p, false);
+  for (std::uint32_t lane = 0; lane < kBlockLanes; ++lane) {
+    const double values[] = {p[lane].vec,           p[lane].delta,    p[lane].chi, p[lane].entropy,
+                             p[lane].melting_point, p[lane].enthalpy, p[lane].omega};
+    for (std::size_t k = 0; k < std::size(values); ++k) out[k][lane] = values[k];
   }
 }
 

@@ -109,6 +109,8 @@ class GridEvaluator {
       case 6: return compute<6>(view.size, c, view.count);
       case 7: return compute<7>(view.size, c, view.count);
       case 8: return compute<8>(view.size, c, view.count);
+      case 9: return compute<9>(view.size, c, view.count);
+      case 10: return compute<10>(view.size, c, view.count);
       default: return compute<0>(view.size, c, view.count);
     }
   }
@@ -127,8 +129,12 @@ class GridEvaluator {
   static constexpr std::uint32_t kBlockLanes = 4;
   // Whether evaluate_block runs on vector lanes (else it evaluates its lanes one by one).
   bool vector_blocks() const { return vector_blocks_; }
+  // Without fractions, block_fractions are left as they were (a count needs none).
   void evaluate_block(const CompositionView& view, std::uint32_t a, std::uint32_t rest,
-                      Parameters* out);
+                      Parameters* out, bool fractions = true);
+  // The block's seven parameters as columns, vec to omega in NumberSlot order: out[k][lane].
+  void evaluate_block_columns(const CompositionView& view, std::uint32_t a, std::uint32_t rest,
+                              double (*out)[kBlockLanes]);
   // The mole fractions of lane l of the last block.
   const double* block_fractions(std::uint32_t lane) const { return block_fractions_[lane]; }
 

@@ -12,11 +12,19 @@
 namespace hea {
 namespace {
 
+// Whether the filter tests its rows side by side on the seven parameters alone.
+bool side_by_side(const Filter& filter) {
+  const std::vector<int>& columns = filter.columns();
+  return filter.tests_side_by_side() &&
+         std::all_of(columns.begin(), columns.end(), [](int k) { return k >= 0 && k <= static_cast<int>(NumberSlot::omega); });
+}
+
 // The compositions of one set: its present elements' counts in listed order, the first size - 2
 // stepped as an odometer, the last two in runs.
 class SetCounter {
  public:
-  SetCounter(const ScreenPlan& plan, GridWorker& w) : plan_(plan), w_(w) {}
+  SetCounter(const ScreenPlan& plan, GridWorker& w)
+      : plan_(plan), w_(w), side_by_side_(side_by_side(*plan.filter)) {}
 
   // The set's compositions that pass; evaluated counts them all.
   std::uint64_t count(std::uint64_t mask, std::uint64_t& evaluated) {
@@ -64,15 +72,13 @@ class SetCounter {
     }
   }
 
-  // The last two counts a and rest - a for a in [first, last], four at a time.
+  // The last two counts a and rest - a for a in [first, last], four at a time; a run of four or
+  // more ends with a block that overlaps the one before, its lanes taken only once.
   void run(std::uint32_t first, std::uint32_t last, std::uint32_t rest) {
-    constexpr std::uint32_t kLanes = GridEvaluator::kBlockLanes;
+    if (first > last) return;
     std::uint32_t a = first;
-    for (; a + (kLanes - 1) <= last; a += kLanes) {
-      Parameters p[kLanes];
-      w_.evaluator.evaluate_block(view_, a, rest, p);
-      for (const Parameters& lane : p) take(lane);
-    }
+    for (; a + (kLanes - 1) <= last; a += kLanes) block(a, rest, 0);
+    if (a <= last && last - first + 1 >= kLanes) return block(last - (kLanes - 1), rest, a + kLanes - 1 - last);
     for (; a <= last; ++a) {
       count_[size_ - 2] = a;
       count_[size_ - 1] = rest - a;
@@ -80,8 +86,27 @@ class SetCounter {
     }
   }
 
+  // The block from a, its lanes from `from` on; the conditions on all lanes at once when they
+  // are bounds on the seven parameters.
+  void block(std::uint32_t a, std::uint32_t rest, std::uint32_t from) {
+    if (side_by_side_) {
+      double columns[7][kLanes];
+      w_.evaluator.evaluate_block_columns(view_, a, rest, columns);
+      evaluated_ += kLanes - from;
+      const std::uint32_t passed = plan_.filter->matches_each(columns) >> from;
+      passed_ += (passed & 1) + (passed >> 1 & 1) + (passed >> 2 & 1) + (passed >> 3);
+      return;
+    }
+    Parameters p[kLanes];
+    w_.evaluator.evaluate_block(view_, a, rest, p, false);
+    for (std::uint32_t lane = from; lane < kLanes; ++lane) take(p[lane]);
+  }
+
+  static constexpr std::uint32_t kLanes = GridEvaluator::kBlockLanes;
+  static_assert(kLanes == 4, "the passing lanes are added up as four bits");
   const ScreenPlan& plan_;
   GridWorker& w_;
+  bool side_by_side_;
   std::uint32_t size_ = 0;
   std::uint8_t index_[kMaxSetCountElements] = {};
   std::uint32_t count_[kMaxSetCountElements] = {};

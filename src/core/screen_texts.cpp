@@ -53,8 +53,53 @@ bool read_top(std::string_view text, Screen& s, ScreenIssue& refusal) {
 
 bool read_screen_texts(std::string_view pick, std::string_view shard, std::string_view top,
                        Screen& screen, ScreenIssue& refusal) {
-  return read_pick(pick, screen, refusal) && read_shard(shard, screen, refusal) &&
-         read_top(top, screen, refusal);
+  return read_pick(pick, screen, refusal) && read_top(top, screen, refusal) &&
+         read_shard(shard, screen, refusal);
+}
+
+namespace {
+
+// A refusal met when the grid is built, after every field is checked.
+bool refused_late(const ScreenIssue& issue) {
+  if (issue.code != ScreenCode::grid) return false;
+  const GridErrorCode c = issue.grid.code;
+  return c == GridErrorCode::grid_too_large || c == GridErrorCode::too_many_compositions ||
+         c == GridErrorCode::bad_layout;
+}
+
+// The screen as far as planning goes before it meets the faulty text: without the pick and what
+// follows it, without the ranking, or without the shard.
+Screen checked_before(Screen s, const ScreenIssue& fault) {
+  const bool pick = fault.code == ScreenCode::grid && fault.grid.argument == GridArgument::pick;
+  const bool shard = fault.code == ScreenCode::grid && fault.grid.argument == GridArgument::shard;
+  s.shard.reset();
+  if (shard) return s;
+  s.top.reset();
+  s.by.clear();
+  s.ascending = false;
+  if (pick) {
+    s.pick.reset();
+    s.where.clear();
+  }
+  return s;
+}
+
+}  // namespace
+
+PlannedScreen plan_screen_texts(Screen screen, std::string_view pick, std::string_view shard,
+                                std::string_view top, const ReferenceData& data) {
+  ScreenIssue fault;
+  if (read_screen_texts(pick, shard, top, screen, fault)) return plan_screen(screen, data);
+  const PlannedScreen before = plan_screen(checked_before(screen, fault), data);
+  PlannedScreen out;
+  for (const ScreenIssue& warning : before.warnings)
+    if (warning.code == ScreenCode::elements_without_data) out.warnings.push_back(warning);
+  const bool pick_fault = fault.code == ScreenCode::grid && fault.grid.argument == GridArgument::pick;
+  const bool earlier = !before.plan && !refused_late(before.refusal) &&
+                       !(pick_fault && before.refusal.code == ScreenCode::unknown_element);
+  out.refusal = earlier ? before.refusal : fault;
+  if (pick_fault) out.warnings.clear();  // the symbols are looked up after the pick is read
+  return out;
 }
 
 }  // namespace hea

@@ -420,6 +420,36 @@ TEST_F(Grid, Errors) {
   }
 }
 
+// Of several faults the one checked first is told, whichever options hold them: the grid's
+// texts, the pick, the symbols, the conditions, the ranking, the shard.
+TEST_F(Grid, OfSeveralFaultsTheFirstCheckedIsTold) {
+  const struct {
+    std::string args;
+    std::string first_line;
+  } cases[] = {
+      {"grid --step 0.3 --pick x Fe Ni",
+       "--step '0.3': 1/0.3 is not a whole number: the step must divide 1"},
+      {"grid --pick x Fe Xx", "--pick 'x': a number is expected at position 0"},
+      {"grid --top x --where 'OMEG>1' Fe Ni",
+       "--where 'OMEG>1': position 0: unknown column 'OMEG'"},
+      {"grid --shard x --top 3 Fe Ni", "--top needs --by COLUMN"},
+      {"grid --top 3 --by VEC --shard 5/2 Fe Xx",
+       "element 'Xx': unknown element symbol (did you mean Xe?)"},
+      {"grid --pick 3 --top x Fe Ni", "--pick '3': more elements than the 2 listed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const scratch::Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines_of(r.err).front(), "hea-params: " + c.first_line);
+  }
+  // The warnings about the listed elements come before a fault met after them.
+  const Lines err = lines_of(run("grid --top x He Fe").err);
+  ASSERT_EQ(err.size(), 3u);
+  EXPECT_NE(err[0].find("'He' has no data"), std::string::npos);
+  EXPECT_EQ(err[2], "hea-params: --top needs a whole number from 1 on, not 'x'");
+}
+
 // Bounds no composition meets: a warning, the header alone, status 0.
 TEST_F(Grid, NoCompositionMeetsTheBounds) {
   for (const char* args : {"grid Fe=0.3 Ni=0.3", "grid Fe=0.33 Ni", "grid --step 0.5 --pick 3 Fe Ni Co"}) {

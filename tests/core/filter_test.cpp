@@ -150,6 +150,30 @@ TEST(FilterCompare, NotOfNaNComparisonHolds) {
   }
 }
 
+// Rows side by side: each row's bit what matches() says of it, on rows of ordinary, neighbouring,
+// signed-zero, infinite and NaN values; a filter of column pairs does not test side by side.
+TEST(FilterSideBySide, EachRowAsMatchesFindsIt) {
+  const double values[] = {0.0, -0.0, 1.1, std::nextafter(1.1, 0.0), 6.6, 6.6000004, -3, kInf, -kInf, kNaN};
+  constexpr std::size_t kLanes = 4;
+  for (const char* text : {"OMEGA>=1.1 and DELTA<=6.6", "VEC > 8 or not H_MIX < -5", "OMEGA = 1.1 or VEC != 0"}) {
+    SCOPED_TRACE(text);
+    const Filter filter = compiled(text);
+    ASSERT_TRUE(filter.tests_side_by_side());
+    std::size_t k = 0;
+    for (int block = 0; block < 50; ++block) {
+      double columns[kColumns.size()][kLanes] = {};
+      Row rows[kLanes] = {};
+      for (std::size_t lane = 0; lane < kLanes; ++lane)
+        for (const int column : {kVec, kDelta, kEnthalpy, kOmega})
+          columns[column][lane] = rows[lane][column] = values[k++ % std::size(values)];
+      const std::uint32_t passed = filter.matches_each(columns);
+      for (std::size_t lane = 0; lane < kLanes; ++lane)
+        EXPECT_EQ((passed >> lane & 1) != 0, filter.matches(rows[lane].data())) << "block " << block;
+    }
+  }
+  EXPECT_FALSE(compiled("VEC > DELTA").tests_side_by_side());
+}
+
 // Logic over A, B, C (true when 1), on all eight rows, against the same formula in C++.
 struct LogicCase {
   const char* text;

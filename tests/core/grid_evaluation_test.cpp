@@ -112,6 +112,8 @@ TEST(GridEvaluation, EveryCompositionOfRealGrids) {
       {"one element", "1", "", {"Fe"}},
       {"3 to 4 of 15, every set size", "0.25", "1-4", fifteen},
       {"ten elements", "0.1", "", {"Al", "Co", "Cr", "Cu", "Fe", "Mn", "Mo", "Nb", "Ni", "Ti"}},
+      {"nine or ten of ten, in runs", "0.0625", "9-10",
+       {"Al", "Co", "Cr", "Cu", "Fe", "Mn", "Mo", "Nb", "Ni", "Ti"}},
       // many sets of many sizes in a cache of 128 sets: pairs whose sets share a slot
       {"twenty, any subset", "0.2", "1-20", {"Al", "Co", "Cr", "Cu", "Fe", "Hf", "Mn", "Mo", "Nb",
                                             "Ni", "Ta", "Ti", "V", "W", "Zr", "Si", "Sn", "Zn",

@@ -202,6 +202,7 @@ TEST(ScreenRun, CountOfTheWholeGridIsTheRowsAndTheShards) {
       {{"Al=0-0.2", "Co", "Cr=0-1", "Fe", "Ni=0.25"}, "0.05", PickRange{2, 4}, "VEC>=7"},
       {{"Al", "Co", "Cr", "Fe", "Ni", "Ti"}, "0.1", PickRange{1, 3}, "DELTA<=5 or OMEGA>2"},
       {{"Fe", "Ni=0.33", "Co=0-1"}, "0.1", {}, "H_MIX != 0"},
+      {{"Al", "Co", "Cr", "Fe", "Ni"}, "0.05", PickRange{3, 4}, "VEC > DELTA or OMEGA > T_M"},
   };
   for (const auto& c : cases) {
     for (const bool portable : {false, true}) {
