@@ -89,6 +89,17 @@ void BM_split_components(benchmark::State& state) {
 }
 BENCHMARK(BM_split_components);
 
+// The same formulas read in one pass, beside the rewrite and split above.
+void BM_read_components(benchmark::State& state) {
+  Components c;
+  for (auto _ : state) {
+    for (std::string_view line : kLines)
+      benchmark::DoNotOptimize(read_components(formula_of(line), c));
+  }
+  finish(state, kLineCount, formula_bytes());
+}
+BENCHMARK(BM_read_components);
+
 // One call per iteration of one of the formulas on five().
 template <class Call>
 void per_call(benchmark::State& state, Call call) {

@@ -180,7 +180,7 @@ class Reference {
       is_column = false;
     } else if (t.kind == Kind::name && resolve(word) >= 0) {
       named_.push_back(resolve(word));
-      value = row_[resolve(word)];
+      value = hea::printed_value(row_[resolve(word)]);  // columns compare as printed
       is_column = true;
     } else {
       return fail(pos_);
