@@ -15,8 +15,10 @@ TEST_FLAGS := -DHEA_WERROR=ON
 deps:
 	tools/install-deps build
 
+# The program alone: no test is configured, so that neither `make build` nor `make demo` needs
+# GoogleTest (and the benchmarks are left out when Google Benchmark is missing).
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: test-plain test-clang test-sanitize test-web
@@ -25,7 +27,7 @@ test-deps:
 	tools/install-deps test
 
 test-plain: test-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(TEST_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 

@@ -71,8 +71,17 @@ std::vector<int> default_columns();
 // Every column of the registry, in its order.
 std::vector<int> all_columns();
 
+// Why a column list is refused.
+struct ColumnListFault {
+  enum class Kind { none, unknown, repeated, empty } kind = Kind::none;
+  std::string name;  // the name at fault (unknown or repeated)
+};
+
 // The columns named in a comma-separated list ("VEC,DELTA_W,SS_GUO2013", or "all"), in the
-// order given. On a name that is not a column: nothing, and unknown set to it.
+// order given. Nothing, with the fault, for a name that is not a column, a name given twice, or
+// an empty list or name ("", "VEC,,DELTA"): a table never shows a column twice.
+std::optional<std::vector<int>> parse_column_list(std::string_view list, ColumnListFault& fault);
+// The same, with only the name at fault.
 std::optional<std::vector<int>> parse_column_list(std::string_view list, std::string& unknown);
 
 // A row's numbers, indexed by Column::slot.

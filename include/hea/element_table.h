@@ -62,6 +62,9 @@ class ElementTable {
   // real element (Mn, missing from a short table) gets none: it is no typo.
   int nearest(std::string_view sym) const;
 
+  // Whether a record past the searched ones holds sym (Np, record 93): a lookup never finds it.
+  bool only_unsearched(std::string_view sym) const;
+
  private:
   int find_long(std::string_view sym) const;
 

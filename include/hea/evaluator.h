@@ -72,8 +72,8 @@ struct AlloyEvaluation {
 
 // How formulas are read and which radii the numbers use.
 struct EvaluatorOptions {
-  // An element the set has no radius for takes part with a radius of 0, as an element without
-  // data does.
+  // An element the set has no radius for takes part with a NaN radius: every value that needs it
+  // (DELTA, DELTA_W, GAMMA, S_E, PHI, ...) is NaN and its verdicts n/a, with the no-data finding.
   RadiusSet radii = RadiusSet::bundled;
   // false: the program's own rewrite of symbols and counts (and the only reading of the
   // interactive run); true: the extended syntax of hea/extended_formula.h, with its group
@@ -99,6 +99,13 @@ class Evaluator {
 
   const ReferenceData& data() const { return data_; }
 
+  // Whether a word of a list line other than the first reads as a formula of known symbols
+  // ("Ni", "CoCr", "Al0.5Ti", "V"), so that a space inside the formula most likely split it:
+  // 'Al0.3CoCrFe Ni AC FCC'. A word of two or more capitals alone (AC, HIP, FCC) is the usual
+  // designation of a condition or structure, and is not taken for one. Leaves the last
+  // evaluation as it was.
+  bool reads_as_formula(std::string_view word);
+
  private:
   void look_up_components();
   bool read_extended(std::string_view formula);
@@ -120,6 +127,7 @@ class Evaluator {
   std::uint64_t alloy_count_ = 0;
   std::vector<std::uint8_t> record_flags_;    // per record: what makes its alloys doubtful
   std::vector<int> distinct_;                 // scratch: an alloy's records, each once
+  Components word_components_;               // scratch of reads_as_formula
 };
 
 }  // namespace hea

@@ -25,8 +25,12 @@ enum class Finding : std::uint8_t {
   carriage_return,  // carriage returns inside the line (a file with CR-only line ends)
   no_model_data,    // a component lacks the data of a model column shown (the pair formation
                     // enthalpies of HF_MIN .. SS_SENKOV2016): those are nan and n/a
+  split_formula,    // the word after the formula reads as a formula or symbol: a stray space?
+  // Notes of the extended syntax: what was read is what was meant, most likely.
+  merged_symbol,    // a symbol written more than once, its amounts added (FeNiFe)
+  dropped_zero,     // a symbol whose amount came to 0, left out (Fe0Ni)
 };
-inline constexpr int kFindingKinds = 13;
+inline constexpr int kFindingKinds = 16;
 
 // A set of findings, one bit each: cheap to gather while a row is worked on, and to test.
 class Findings {
@@ -55,8 +59,12 @@ inline constexpr Findings kStrictFindings = {
     Finding::malformed,       Finding::unknown_symbol, Finding::missing_pair,
     Finding::zero_count,      Finding::negative_count, Finding::repeated_symbol,
     Finding::count_text,      Finding::case_typo,      Finding::extra_words,
-    Finding::carriage_return,
+    Finding::carriage_return, Finding::split_formula,
 };
+
+// The notes: findings that tell what was done rather than doubt it; --strict refuses them only
+// when asked to (--strict-notes).
+inline constexpr Findings kNoteFindings = {Finding::merged_symbol, Finding::dropped_zero};
 
 // The code of a finding as the STATUS column writes it: "unknown-symbol".
 std::string_view finding_code(Finding f);

@@ -18,6 +18,7 @@ enum class FormulaFault {
   none,
   count_not_a_number,   // a count word with no leading decimal number ('Fe' of '2 Fe 1')
   count_out_of_range,   // a count beyond the range of a double (1e400, 400 digits)
+  count_sum_out_of_range,  // counts each in range whose sum is not (Fe1e308Ni1e308): no fraction
   missing_count,        // more symbols than counts ('1', 'AlCoCrFeNi_2')
   too_many_components,  // more than kMaxComponents symbols
   extended_syntax,      // the extended reader refused it (its error says where and why)

@@ -71,6 +71,7 @@ struct ScreenIssue {
   GridError grid;          // for ScreenCode::grid
   FilterError filter;      // for ScreenCode::condition
   int suggestion = -1;     // for unknown_element and a bad symbol: a close record, or -1
+  bool only_unsearched = false;  // for unknown_element: a record never searched holds it (Np)
 };
 
 struct ScreenPlan;

@@ -31,6 +31,10 @@ __all__ = ["grid", "grid_count"]
 # Shards a worker thread for the default: small enough that a slow worker does not hold up
 # the end, large enough that a task outlasts its scheduling.
 SHARDS_PER_THREAD = 4
+# The most shards a grid is cut into: each is a task the scheduler tracks, so a count past any
+# cluster's use would only fill the client's memory with futures. No grid needs more shards
+# than it has compositions either: the count is cut to that.
+MAX_SHARDS = 100_000
 
 
 def _shard_frame(components: list[str], options: dict[str, Any], data: ReferenceData | None,
@@ -59,9 +63,16 @@ def _prepare(client: Any, components: Iterable[str], options: dict[str, Any],
     planned = {k: v for k, v in options.items() if k != "max_rows"}
     _grid._setup(texts, {**planned, "data": ref, "jobs": 1}, count)
     if shards is None:
-        shards = SHARDS_PER_THREAD * max(1, sum(client.nthreads().values()))
+        shards = min(MAX_SHARDS, SHARDS_PER_THREAD * max(1, sum(client.nthreads().values())))
     elif _grid._whole("shards", shards) < 1:
         raise ValueError(f"shards must be at least 1, not {shards}")
+    elif shards > MAX_SHARDS:
+        raise ValueError(f"shards must be at most {MAX_SHARDS:,}, not {shards}")
+    grid_options = {k: planned[k] for k in ("step", "pick", "radii") if k in planned}
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", GridWarning)  # told above
+        compositions = _grid.grid_count(texts, data=ref, **grid_options).compositions
+    shards = max(1, min(shards, compositions))
     data = None if ref is ReferenceData.bundled() else client.scatter(ref, broadcast=True)
     return texts, data, shards
 

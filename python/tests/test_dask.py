@@ -72,6 +72,8 @@ def test_the_client_tells_what_is_wrong_before_any_task(client):
         hea_params.dask.grid(client, ["Fe", "Xx"])
     with pytest.raises(TypeError, match="shards=N"):
         hea_params.dask.grid(client, CANTOR, shard=(1, 2))
+    with pytest.raises(ValueError, match="shards must be at most 100,000, not 18446744073709551616"):
+        hea_params.dask.grid(client, ["Fe", "Ni"], shards=2**64)  # before any task, at once
     with pytest.raises(ValueError, match="above max_rows=100"):
         hea_params.dask.grid(client, CANTOR, max_rows=100, shards=4).compute()  # on a worker
     with pytest.warns(hea_params.GridWarning, match="rounded inward"):
@@ -91,3 +93,10 @@ def test_a_progress_bar_follows_the_persisted_frame(client, capsys):
     persisted = hea_params.dask.grid(client, CANTOR, step="0.05", shards=4).persist()
     distributed.progress(persisted, notebook=False)
     assert persisted.compute().equals(hea_params.grid(CANTOR, step="0.05"))
+
+
+def test_no_more_shards_than_compositions(client):
+    # Fe-Ni at step 0.5 holds one composition: one task, whatever was asked
+    count = hea_params.dask.grid_count(client, ["Fe", "Ni"], step="0.5", shards=1000)
+    assert (count.compositions, count.passing) == (1, 1)
+    assert len(hea_params.dask.grid(client, ["Fe", "Ni"], step="0.5", shards=1000)) == 1

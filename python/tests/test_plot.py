@@ -203,3 +203,29 @@ def test_legends_stay_inside_the_callers_panel():
         box = legend.get_window_extent(renderer)
         assert box.x1 <= left.get_window_extent(renderer).x1 + 1
     assert right.get_window_extent(renderer).width > 0.3 * figure.bbox.width
+
+
+# What the command leaves on disk when the map cannot be written or would replace the table:
+# each row a shell command, its exit status, a fragment of stderr, and the file that must be
+# as it was.
+@pytest.mark.parametrize("command, status, text, kept", [
+    ("(ulimit -f 10; {plot} {table} -o keep.svg)", 1, "cannot write the map", "keep.svg"),
+    ("cp {table} t.svg; {plot} t.svg -o t.svg", 1, "is the table itself", "t.svg"),
+    ("ln -s {table} link.svg; {plot} {table} -o link.svg", 1, "is the table itself", "{table}"),
+    ("{plot} {table} -o keep.svg 2>&-; cat keep.svg >/dev/null", 0, "", "{table}"),
+], ids=["file-size-limit", "output-is-input", "output-links-to-input", "closed-stderr"])
+def test_the_map_is_whole_or_not_written(example_table, tmp_path, command, status, text, kept):
+    keep = tmp_path / "keep.svg"
+    keep.write_bytes(b"<svg>earlier map</svg>" * 2000)  # 44 KB: more than the size limit
+    plot_command = f"{sys.executable} -m hea_params.plot"
+    command = command.format(plot=plot_command, table=example_table)
+    kept_path = Path(kept.format(table=example_table)) if "{" in kept else tmp_path / kept
+    before = kept_path.read_bytes() if kept_path.exists() else example_table.read_bytes()
+    done = subprocess.run(["bash", "-c", command], cwd=tmp_path, capture_output=True, text=True)
+    assert done.returncode == status, done.stderr
+    assert text in done.stderr
+    if status:
+        assert kept_path.read_bytes() == before
+    else:
+        assert keep.read_bytes().startswith(b"<?xml")
+    assert not [p.name for p in tmp_path.iterdir() if p.name.startswith(".keep.svg.")]

@@ -88,13 +88,18 @@ struct ChunkWork {
   std::string_view list_name;
   std::vector<std::unique_ptr<ListLineWork>>& workers;
 
+  // What --strict refuses: the doubtful findings, and with --strict-notes the notes too.
+  Findings refused_findings() const {
+    return options.strict_notes ? kStrictFindings | kNoteFindings : kStrictFindings;
+  }
+
   // One list line to its row, its warnings and, under --strict, the end of the run. A line cut
   // at the length limit is malformed.
   void line(Chunk& c, ListLineWork& w, std::string_view line, std::size_t number,
             bool cut) const {
     const TakenLine taken = take_line(w, line, {list_name, number}, cut);
     if (options.echo) append_transcript(c.log.text, line, taken.fields, taken.alloy->normalised);
-    if (options.strict && taken.found.any_of(kStrictFindings)) {
+    if (options.strict && taken.found.any_of(refused_findings())) {
       w.notes.add(located(list_name, number, tr("error (--strict): no results")));
       c.strict_failure = true;
     } else {

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <sched.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -93,6 +94,7 @@ struct RawValues {
   std::string temperature;
   std::string names = "english";
   bool list_columns = false;
+  bool columns_given = false;  // --columns was given, if only as ''
 };
 
 // One of the words an option takes, by its place in the list; false, with the message printed,
@@ -157,7 +159,7 @@ void add_output_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
 
 // The options of the batch mode alone: the list and how it is read.
 constexpr const char* kListOptions[] = {"LIST",   "--formula", "--groups",
-                                        "--basis", "--echo",   "--strict"};
+                                        "--basis", "--echo",   "--strict", "--strict-notes"};
 
 void add_list_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
   const std::string group = tr("Options");
@@ -178,6 +180,10 @@ void add_list_options(CLI::App& app, BatchOptions& o, RawValues& raw) {
                tr("a warning about a row or a data file is an error (exit status 2), but for an "
                   "element without data"))
       ->group(group);
+  app.add_flag("--strict-notes", o.strict_notes,
+               tr("--strict, and a note too is an error: a symbol written twice and merged, a "
+                  "zero amount left out (--formula extended)"))
+      ->group(group);
 }
 
 
@@ -194,13 +200,25 @@ std::string parse_error_text(const CLI::ParseError& error) {
   return fill(tr("wrong use of the options: {1}"), {detail});
 }
 
+std::string column_list_fault_text(const std::string& list, const ColumnListFault& fault) {
+  switch (fault.kind) {
+    case ColumnListFault::Kind::repeated:
+      return fill(tr("--columns names '{1}' twice; a table shows each column once"), {fault.name});
+    case ColumnListFault::Kind::empty:
+      if (list.empty()) return tr("--columns needs at least one column name (or all)");
+      return fill(tr("--columns '{1}' holds an empty name"), {list});
+    default:
+      return fill(tr("unknown column '{1}' (see --list-columns)"), {fault.name});
+  }
+}
+
 // Checks and converts what CLI11 left as text; false, with the message printed, on a bad value.
 bool read_columns_and_radii(const RawValues& raw, BatchOptions& o) {
-  if (!raw.columns.empty()) {
-    std::string unknown;
-    const auto columns = parse_column_list(raw.columns, unknown);
+  if (raw.columns_given) {
+    ColumnListFault fault;
+    const auto columns = parse_column_list(raw.columns, fault);
     if (!columns) {
-      usage_error(fill(tr("unknown column '{1}' (see --list-columns)"), {unknown}));
+      usage_error(column_list_fault_text(raw.columns, fault));
       return false;
     }
     o.columns = *columns;
@@ -318,7 +336,9 @@ unsigned usable_cpus() {
 
 std::vector<int> shown_columns(const BatchOptions& o) {
   std::vector<int> columns = o.columns;
-  if (o.status) columns.push_back(find_column("STATUS"));
+  const int status = find_column("STATUS");  // once, also when the list names it (all does)
+  if (o.status && std::find(columns.begin(), columns.end(), status) == columns.end())
+    columns.push_back(status);
   return columns;
 }
 
@@ -375,6 +395,7 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
     exit_status = kExitUsage;
     return std::nullopt;
   }
+  raw.columns_given = app.count("--columns") + command->count("--columns") > 0;
   if (!read_raw_values(raw, o) || (command->parsed() && !list_options_unused(app))) {
     exit_status = kExitUsage;
     return std::nullopt;
@@ -385,6 +406,7 @@ std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_statu
   }
   if (command->parsed()) o.grid = std::move(grid);
   if (o.jobs == 0) o.jobs = default_jobs(usable_cpus());
+  o.strict = o.strict || o.strict_notes;
   return o;
 }
 

@@ -30,6 +30,7 @@ struct BatchOptions {
   unsigned jobs = 0;         // worker threads; 0: the default_jobs() rule
   bool echo = false;         // the interactive console transcript on stderr
   bool strict = false;       // a doubtful row (kStrictFindings) or data file: an error
+  bool strict_notes = false;  // with strict: the notes (kNoteFindings) are errors too
   bool status = false;       // the STATUS column at the end of the table
   ModelTemperature temperature;  // of the intermetallic-competition models (--temperature)
   std::optional<GridOptions> grid;  // the grid subcommand: a composition grid instead of a list
@@ -40,7 +41,8 @@ struct BatchOptions {
 // one-line message and a hint on stderr).
 std::optional<BatchOptions> parse_options(int argc, char** argv, int& exit_status);
 
-// The columns of the results table: --columns, and STATUS at the end with --status.
+// The columns of the results table: --columns, and STATUS at the end with --status unless the
+// list shows it already.
 std::vector<int> shown_columns(const BatchOptions& o);
 
 // Every column of the registry, one a line: name, legacy name (the name again when it has no

@@ -194,20 +194,31 @@ std::vector<int> all_columns() {
   return columns;
 }
 
-std::optional<std::vector<int>> parse_column_list(std::string_view list, std::string& unknown) {
+std::optional<std::vector<int>> parse_column_list(std::string_view list, ColumnListFault& fault) {
   if (list == "all") return all_columns();
   std::vector<int> columns;
+  const auto refuse = [&fault](ColumnListFault::Kind kind, std::string_view name) {
+    fault = {kind, std::string(name)};
+    return std::nullopt;
+  };
   for (std::size_t start = 0; start <= list.size();) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string_view name = list.substr(start, comma - start);
     const int k = find_column(name);
-    if (k < 0) {
-      unknown = std::string(name);
-      return std::nullopt;
-    }
+    if (name.empty()) return refuse(ColumnListFault::Kind::empty, name);
+    if (k < 0) return refuse(ColumnListFault::Kind::unknown, name);
+    if (std::find(columns.begin(), columns.end(), k) != columns.end())
+      return refuse(ColumnListFault::Kind::repeated, name);
     columns.push_back(k);
     start = comma + 1;
   }
+  return columns;
+}
+
+std::optional<std::vector<int>> parse_column_list(std::string_view list, std::string& unknown) {
+  ColumnListFault fault;
+  auto columns = parse_column_list(list, fault);
+  unknown = fault.name;
   return columns;
 }
 

@@ -110,4 +110,10 @@ int ElementTable::nearest(std::string_view sym) const {
   return tied ? -1 : best;
 }
 
+bool ElementTable::only_unsearched(std::string_view sym) const {
+  for (int k = kSearchedRecords; k < size(); ++k)
+    if (records_[static_cast<std::size_t>(k)].symbol == sym) return true;
+  return false;
+}
+
 }  // namespace hea

@@ -27,6 +27,15 @@ std::uint8_t record_flags(const ElementProperties& p, const EnthalpyCoverage& co
   return flags;
 }
 
+// Counts each within range may still sum beyond it (Fe1e308Ni1e308), when every fraction would
+// come out 0 and the numbers 0: the formula gives none.
+bool sum_in_range(Components& c) {
+  if (std::isfinite(c.count_sum)) return true;
+  c.fault = FormulaFault::count_sum_out_of_range;
+  c.bad_word = {};
+  return false;
+}
+
 bool one_capital(std::string_view symbol) {
   return symbol.size() == 1 && symbol[0] >= 'A' && symbol[0] <= 'Z';
 }
@@ -71,6 +80,9 @@ bool Evaluator::read_extended(std::string_view formula) {
     r.components.fractions.push_back(c.fraction);
   }
   r.normalised = extended_.composition;
+  for (const FormulaNote& note : extended_.notes)
+    r.findings.add(note.code == FormulaNoteCode::merged ? Finding::merged_symbol
+                                                        : Finding::dropped_zero);
   return true;
 }
 
@@ -123,7 +135,7 @@ void Evaluator::look_up_components(std::string_view formula) {
     r.properties[i] = data_.elements[k].properties;
     if (r.radii != RadiusSet::bundled) {
       const double radius = data_.radius(k, r.radii);
-      r.properties[i].radius = std::isnan(radius) ? 0.0 : radius;
+      r.properties[i].radius = radius;  // NaN where the set has none: so is what needs it
       if (std::isnan(radius)) flags |= kLacksData;
     }
   }
@@ -138,8 +150,7 @@ void Evaluator::note_unknown(std::string_view symbol) {
   if (!r.unknown.add(symbol)) return;
   SymbolHint hint;
   hint.suggestion = data_.elements.nearest(symbol);
-  for (int k = kSearchedRecords; k < data_.elements.size(); ++k)
-    hint.only_unsearched = hint.only_unsearched || data_.elements[k].symbol == symbol;
+  hint.only_unsearched = data_.elements.only_unsearched(symbol);
   r.unknown_hints.push_back(hint);
 }
 
@@ -197,6 +208,15 @@ void Evaluator::find_missing_pairs() {
   if (!r.missing_pairs.empty()) r.findings.add(Finding::missing_pair);
 }
 
+bool Evaluator::reads_as_formula(std::string_view word) {
+  const bool capitals_only = std::all_of(word.begin(), word.end(),
+                                         [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (word.empty() || (capitals_only && word.size() > 1)) return false;
+  if (!read_components(word, word_components_)) return false;
+  return std::all_of(word_components_.symbols.begin(), word_components_.symbols.end(),
+                     [this](std::string_view symbol) { return data_.elements.find(symbol) >= 0; });
+}
+
 const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
   AlloyEvaluation& r = result_;
   clear_findings();
@@ -206,7 +226,7 @@ const AlloyEvaluation& Evaluator::evaluate(std::string_view formula) {
     read = read_extended(formula);
   } else {
     if (options_.normalised_text) normalise_formula(formula, r.normalised);
-    read = read_components(formula, r.components);
+    read = read_components(formula, r.components) && sum_in_range(r.components);
   }
   if (!read) {
     r.records.clear();  // otherwise resized to the components, each one set: no clearing needed

@@ -162,6 +162,7 @@ double gamma_parameter(std::uint32_t n, const double* c, const double* radius) {
   bool present = false;
   for (std::uint32_t i = 0; i < n; ++i) {
     if (c[i] == 0.0) continue;
+    if (std::isnan(radius[i])) return kNan;  // a radius the set lacks
     present = true;
     if (radius[i] < smallest) smallest = radius[i];
     if (radius[i] > largest) largest = radius[i];

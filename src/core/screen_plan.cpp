@@ -88,6 +88,7 @@ bool look_up_elements(ScreenPlan& plan, Planning& p) {
     issue.index = i;
     issue.text = plan.screen.elements[i];
     issue.suggestion = plan.data.elements.nearest(plan.symbol(i));
+    issue.only_unsearched = plan.data.elements.only_unsearched(plan.symbol(i));
     return p.refuse(std::move(issue));
   }
   if (!alloy.findings.none()) p.warn(ScreenCode::elements_without_data, 0, formula);

@@ -124,7 +124,16 @@ std::string syntax_error_what(const ExtendedFormulaError& e) {
   return "";
 }
 
-std::string formula_fault_text(const AlloyEvaluation& alloy) {
+// Weight percent needs an atomic mass: of a symbol no lookup finds, that is what to say.
+std::string refusal_what(const ExtendedFormulaError& e, const ElementTable& elements) {
+  if (e.code != FormulaErrorCode::no_atomic_mass || elements.find(e.text) >= 0 ||
+      !elements.only_unsearched(e.text))
+    return syntax_error_what(e);
+  return fill(tr("unknown element symbol '{1}'"), {printable(e.text, kShownWord)}) +
+         unsearched_record_text();
+}
+
+std::string formula_fault_text(const AlloyEvaluation& alloy, const ElementTable& elements) {
   const Components& c = alloy.components;
   if (std::string cause = formula_cause_text(c); !cause.empty()) return cause;
   const std::string word = printable(c.bad_word, kShownWord);
@@ -132,7 +141,7 @@ std::string formula_fault_text(const AlloyEvaluation& alloy) {
     case FormulaFault::extended_syntax:
       return fill(tr("the formula is refused at character {1}: {2}; the alloy's results are nan"),
                   {std::to_string(alloy.syntax_error->position + 1),
-                   syntax_error_what(*alloy.syntax_error)});
+                   refusal_what(*alloy.syntax_error, elements)});
     case FormulaFault::count_not_a_number:
       return fill(tr("the count '{1}' is not a decimal number; the alloy's results are nan"),
                   {word});
@@ -140,6 +149,8 @@ std::string formula_fault_text(const AlloyEvaluation& alloy) {
       return fill(tr("the count '{1}' is beyond the range of a double; the alloy's results are "
                      "nan"),
                   {word});
+    case FormulaFault::count_sum_out_of_range:
+      return tr("the counts add up beyond the range of a double; the alloy's results are nan");
     case FormulaFault::missing_count:
       return fill(tr("the symbol '{1}' has no count; the alloy's results are nan"), {word});
     case FormulaFault::too_many_components:
@@ -172,6 +183,13 @@ std::string missing_properties(const ElementProperties& p, RadiusSet radii) {
 void add_record_notes(const ElementRecord& record, const ElementProperties& used, RadiusSet radii,
                       int k, std::string_view formula, const LinePlace& place, Notes& notes) {
   const std::string who = printable(record.symbol, kShownName);
+  if (std::isnan(used.radius))  // only a published set lacks one
+    notes.add(located(place.file, place.line, formula,
+                       fill(tr("the radius set '{1}' has no radius for '{2}'; the values that "
+                               "need one are nan"),
+                            {std::string(radius_sets()[static_cast<std::size_t>(radii)].name),
+                             who})),
+              kOnceMissingRadius + k);
   const std::string missing = missing_properties(used, radii);
   if (!missing.empty())
     notes.add(located(place.file, place.line, formula,
@@ -211,9 +229,7 @@ std::string unknown_name(const AlloyEvaluation& alloy, const ElementTable& eleme
   if (hint.suggestion >= 0)
     text += fill(tr(" (did you mean {1}?)"),
                  {printable(elements[hint.suggestion].symbol, kShownName)});
-  if (hint.only_unsearched)
-    text += fill(tr(" (only in record {1}, which is never searched)"),
-                 {std::to_string(kSearchedRecords + 1)});
+  if (hint.only_unsearched) text += unsearched_record_text();
   return text;
 }
 
@@ -334,7 +350,7 @@ void add_reading_notes(const ExtendedFormula& read, std::string_view formula,
   const auto note = [&](std::string_view text) {
     notes.add(located(place.file, place.line, formula, text));
   };
-  if (alloy.malformed()) return note(formula_fault_text(alloy));
+  if (alloy.malformed()) return note(formula_fault_text(alloy, elements));
   if (alloy.findings.has(Finding::no_data))
     add_doubtful_records(alloy, formula, elements, place, noted, notes);
   add_symbol_notes(alloy, elements, note);
@@ -424,7 +440,7 @@ void add_cut_line_note(std::string_view formula, const LinePlace& place, Notes& 
 }
 
 bool is_doubtful(const ElementProperties& p) {
-  return lacks_data(p) || !EnthalpyMatrix::in_matrix(p.atomic_number);
+  return lacks_data(p) || std::isnan(p.radius) || !EnthalpyMatrix::in_matrix(p.atomic_number);
 }
 
 void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
@@ -437,6 +453,19 @@ void add_alloy_notes(const AlloyEvaluation& alloy, std::string_view formula,
 
 void add_line_notes(const LineFields& fields, const LinePlace& place, Notes& notes) {
   if (!fields.rest.empty() || fields.carriage_return) add_line_note(fields, place, notes);
+}
+
+void add_split_formula_note(const LineFields& fields, const LinePlace& place, Notes& notes) {
+  notes.add(located(place.file, place.line, fields.formula,
+                     fill(tr("the processing condition '{1}' reads as a formula: a space inside "
+                             "the formula splits it there (the words of a line are formula, "
+                             "processing condition, structure, source)"),
+                          {printable(fields.condition, kShownWord)})));
+}
+
+std::string unsearched_record_text() {
+  return fill(tr(" (only in record {1}, which is never searched)"),
+              {std::to_string(kSearchedRecords + 1)});
 }
 
 }  // namespace hea

@@ -28,6 +28,9 @@ std::string located(std::string_view file, std::size_t line, std::string_view fo
 // The text as shown in a warning: control bytes as '?', cut after max bytes with "...".
 std::string printable(std::string_view text, std::size_t max);
 
+// " (only in record 93, which is never searched)": said of a symbol only that record holds.
+std::string unsearched_record_text();
+
 // Where reading a data file went wrong, and what that means for the rest of it.
 std::string data_issue_text(const DataIssue& issue, std::string_view file_name);
 
@@ -66,5 +69,8 @@ void add_further_column_notes(const LiteratureNeeds& needs, const AlloyEvaluatio
 
 // Adds the warnings about the line itself: words after the fourth, carriage returns inside.
 void add_line_notes(const LineFields& fields, const LinePlace& place, Notes& notes);
+
+// The note of a line whose processing condition reads as a formula (Finding::split_formula).
+void add_split_formula_note(const LineFields& fields, const LinePlace& place, Notes& notes);
 
 }  // namespace hea

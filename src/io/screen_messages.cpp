@@ -134,7 +134,8 @@ std::string screen_refusal_text(const ScreenIssue& issue, const Screen& screen,
              suggestion(data.elements, issue.suggestion);
     case ScreenCode::unknown_element:
       return fill(tr("element {1}: unknown element symbol"), {quoted(issue.text)}) +
-             suggestion(data.elements, issue.suggestion);
+             suggestion(data.elements, issue.suggestion) +
+             (issue.only_unsearched ? unsearched_record_text() : std::string());
     case ScreenCode::condition:
     case ScreenCode::condition_text_column: return condition_text(issue);
     default: return ranking_text(issue);

@@ -64,5 +64,6 @@ std::string warning_line(std::string_view text);
 // Once-keys: one range per kind of once-per-run warning, indexed by element record.
 inline constexpr int kOnceMissingData = 0;
 inline constexpr int kOnceAtomicNumber = 1000;
+inline constexpr int kOnceMissingRadius = 2000;
 
 }  // namespace hea

@@ -26,15 +26,16 @@ TEST_F(LiteratureOptions, ColumnsRadiiAndSyntax) {
       // Yang & Zhang 2012, Table 1: DELTA_W with the Kittel radii
       {"--radii kittel-cn12 --columns FORMULA,DELTA_W,SS_YZ2012", "CoCrFeNiAl\nCoCrFeNiCu\n",
        "FORMULA\tDELTA_W\tSS_YZ2012\nCoCrFeNiAl\t5.246914\tSS\nCoCrFeNiCu\t1.071458\tSS\n", ""},
-      // the columns in the order asked, a column twice, a legacy name for its English one
-      {"--columns OMEGA,WZOR,OMEGA", "FeNi\n",
-       "OMEGA\tFORMULA\tOMEGA\n5.098942\tFeNi\t5.098942\n", ""},
+      // the columns in the order asked, a legacy name for its English one (a column asked for
+      // twice is refused: tests/app/edge_case_table_test.cpp)
+      {"--columns OMEGA,WZOR,VEC", "FeNi\n",
+       "OMEGA\tFORMULA\tVEC\n5.098942\tFeNi\t9.000000\n", ""},
       // the legacy header, asked for, whatever vocabulary named the columns
       {"--names legacy --columns FORMULA,ENTALPIA,DELTA_W", "FeNi\n",
        "WZOR\tENTALPIA\tDELTA_W\nFeNi\t-2.000000\t1.228696\n", ""},
-      // Bi has no radius in the Guo-Liu set: 0, and a warning
-      {"--radii guo-liu-2011 --columns FORMULA,DELTA", "FeBi\n", "FORMULA\tDELTA\nFeBi\t100.000000\n",
-       "the element 'Bi' has no data (radius (guo-liu-2011) = 0)"},
+      // Bi has no radius in the Guo-Liu set: nan, and a warning naming the set
+      {"--radii guo-liu-2011 --columns FORMULA,DELTA", "FeBi\n", "FORMULA\tDELTA\nFeBi\tnan\n",
+       "the radius set 'guo-liu-2011' has no radius for 'Bi'; the values that need one are nan"},
       {"--formula extended --columns FORMULA,COMPOSITION", "(FeNi)2Al\nTi-6Al-4V\n",
        "FORMULA\tCOMPOSITION\n(FeNi)2Al\tFe40.00Ni40.00Al20.00\nTi-6Al-4V\tTi90.00Al6.00V4.00\n", ""},
       {"--formula extended --groups total --columns COMPOSITION", "(FeCoNi)90Al10\n",

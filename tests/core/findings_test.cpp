@@ -44,12 +44,15 @@ TEST(Findings, CodesAreDistinctWords) {
 
 // --strict refuses what makes a row's numbers doubtful: not an element's documented 0, not the
 // row of an empty line.
-TEST(Findings, StrictRefusesAllButNoDataAndEmpty) {
+// and not the notes, which are the notes alone.
+TEST(Findings, StrictRefusesAllButNoDataEmptyAndTheNotes) {
   for (int k = 0; k < kFindingKinds; ++k) {
     const auto f = static_cast<Finding>(k);
     SCOPED_TRACE(finding_code(f));
     const bool data_gap = f == Finding::no_data || f == Finding::no_model_data;
-    EXPECT_EQ(Findings{f}.any_of(kStrictFindings), !data_gap && f != Finding::empty);
+    const bool note = f == Finding::merged_symbol || f == Finding::dropped_zero;
+    EXPECT_EQ(Findings{f}.any_of(kNoteFindings), note);
+    EXPECT_EQ(Findings{f}.any_of(kStrictFindings), !data_gap && f != Finding::empty && !note);
   }
 }
 
