@@ -63,7 +63,7 @@ demo:
 # `make web`: the page in $(WEB) (index.html, hea.js, hea.wasm), built with Debian's emscripten;
 # its optimiser runs on Debian's acorn, which Node finds through NODE_PATH.
 WEB := build-web
-export NODE_PATH := /usr/share/nodejs
+web: export NODE_PATH := /usr/share/nodejs
 web:
 	tools/install-deps web
 	emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS)

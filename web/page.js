@@ -330,7 +330,8 @@
       const blob = job.blob;
       const counted = message.counts && message.counts.evaluated !== undefined && job.kind === 'grid';
       finish(message.refused ? say(job.kind === 'grid' ? 'gridRefused' : 'refused')
-             : counted ? say('gridDone', message.counts.evaluated, message.counts.passed, message.rows)
+             : counted ? say('gridDone', ...[message.counts.evaluated, message.counts.passed, message.rows]
+                                                .map((n) => n.toLocaleString(language)))
                          + (message.counts.cut ? ' ' + say('gridCut', message.rows) : '')
              : message.rows + ' ' + say('rows'));
       const result = {kind: job.kind, format: job.format, blob, rows: message.rows, refused: message.refused};
