@@ -15,6 +15,7 @@
 
 #include "hea/hea.h"
 #include "io/list_reader.h"
+#include "list_line.h"
 #include "core/charconv.h"
 #include "io/messages.h"
 #include "io/screen_messages.h"
@@ -249,38 +250,27 @@ class ListRun {
     options_.groups = settings_.total_groups ? hea::GroupReading::total : hea::GroupReading::multiplier;
     options_.basis = settings_.weight_basis ? hea::AmountBasis::weight : hea::AmountBasis::mole;
     writer_ = std::make_unique<hea::TableWriter>(table_.format, table_.columns, table_.naming);
-    evaluator_ = std::make_unique<hea::Evaluator>(bundled_data(), options_);
-    rows_builder_ = std::make_unique<hea::RowBuilder>(bundled_data(), table_.radii, table_.columns,
-                                                      table_.temperature);
+    work_ = std::make_unique<hea::ListLineWork>(bundled_data(), options_, table_.columns,
+                                                table_.temperature);
   }
 
   // One list line to its row and its warnings, as the batch mode does.
   void line(std::string_view text, std::size_t number, bool cut) {
-    const hea::LineFields fields = hea::split_line(text);
-    const hea::AlloyEvaluation& alloy = evaluator_->evaluate(fields.formula);
-    hea::Findings found = alloy.findings | hea::line_findings(fields);
-    if (cut) found.add(hea::Finding::malformed);
-    const hea::LinePlace place{settings_.list_name, number};
-    if (cut) {
-      hea::add_cut_line_note(fields.formula, place, notes_);
-    } else {
-      hea::add_line_notes(fields, place, notes_);
-      hea::add_alloy_notes(alloy, fields.formula, bundled_data().elements, place, noted_, notes_);
-    }
-    if (settings_.strict && found.any_of(hea::kStrictFindings)) {
-      notes_.add(hea::located(settings_.list_name, number, hea::tr("error (--strict): no results")));
+    const hea::TakenLine taken = hea::take_line(*work_, text, {settings_.list_name, number}, cut);
+    if (settings_.strict && taken.found.any_of(hea::kStrictFindings)) {
+      work_->notes.add(hea::located(settings_.list_name, number, hea::tr("error (--strict): no results")));
       stopped_ = true;
     } else {
-      const hea::Row& row = rows_builder_->line_row(fields, alloy, found, cut);
+      const hea::Row& row = hea::row_of(*work_, taken);
       writer_->append_row(output_, row);
       if (rows_ < static_cast<std::uint64_t>(settings_.shown_rows)) {
         std::string status;
-        hea::append_status(status, found);
+        hea::append_status(status, taken.found);
         shown_.call<void>("push", shown_row(row, table_.columns, static_cast<double>(number), status));
       }
       ++rows_;
     }
-    log_.add(notes_);
+    log_.add(work_->notes);
   }
 
   Settings settings_;
@@ -288,16 +278,13 @@ class ListRun {
   std::string error_;
   std::unique_ptr<hea::TableWriter> writer_;
   hea::EvaluatorOptions options_;
-  std::unique_ptr<hea::Evaluator> evaluator_;
-  std::unique_ptr<hea::RowBuilder> rows_builder_;
+  std::unique_ptr<hea::ListLineWork> work_;
   int fd_ = -1;
   std::unique_ptr<hea::ListReader> reader_;
   hea::ListChunk chunk_;
   std::string output_, taken_;
-  hea::Notes notes_;
   hea::NoteLog log_;
   hea::OnceFilter once_;
-  hea::RecordsNoted noted_;
   val shown_ = val::array();
   std::uint64_t rows_ = 0;
   bool stopped_ = false;
