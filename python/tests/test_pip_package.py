@@ -73,9 +73,9 @@ def test_pip_install_into_a_venv(clone: Path, tmp_path: Path) -> None:
     # a Jupyter kernel of the venv, as the documentation installs it (here into a scratch prefix)
     _run(python, "-m", "ipykernel", "install", "--prefix", str(tmp_path / "jupyter"), "--name",
          "hea-params", cwd=tmp_path)
-    spec = json.loads((tmp_path / "jupyter/share/jupyter/kernels/hea-params/kernel.json")
+    kernel = json.loads((tmp_path / "jupyter/share/jupyter/kernels/hea-params/kernel.json")
                       .read_text())
-    assert spec["argv"][0] == str(python)
+    assert kernel["argv"][0] == str(python)
 
 
 def test_a_wheel_installs_into_another_venv(clone: Path, tmp_path: Path) -> None:
